@@ -1,0 +1,35 @@
+# Set-up and everyday commands. Every target first installs what is missing (a no-op when all
+# packages are present).
+JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps build run test asan-test fuzz bench clean
+
+deps:
+	./scripts/install-deps.sh
+
+build: deps
+	cmake --preset default
+	cmake --build --preset default -j $(JOBS)
+
+run: build
+	./scripts/run-quarvelo.sh
+
+test: build
+	ctest --preset default
+
+asan-test: deps
+	cmake --preset asan
+	cmake --build --preset asan -j $(JOBS)
+	ctest --preset asan
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz -j $(JOBS)
+	./scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
+
+bench: build
+	./bench/run-benchmarks.sh
+
+clean:
+	rm -rf build

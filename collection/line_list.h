@@ -1,0 +1,57 @@
+#pragma once
+// Lines of a text, and the compact list that stores them.
+//
+//   SplitLines("x\r\r\ny")  -> {"x", "", "y"}   (CR LF, lone CR and lone LF each end a line)
+//   SplitLines("a\r\n")     -> {"a"}            (a break at the very end adds no line)
+//   SplitLines("a\nb\0c")   -> {"a", "b"}       (the first NUL ends the text)
+//   SplitLines("")          -> {}
+//   ListText({"a", "b"})    -> "a\r\nb\r\n"     (every line followed by CR LF; no line gives "")
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace collection {
+
+/// The lines of `text`, as views into it.
+std::vector<std::string_view> SplitLines(std::string_view text);
+
+/// A list of 8-bit lines kept in one buffer with one offset per line, so that a
+/// million lines cost their bytes plus four bytes each. Lines are read by index;
+/// the list is filled once and then only read.
+class LineList {
+  public:
+    LineList() = default;
+
+    /// Replaces every line with the lines of `text` (the SplitLines rule).
+    void Assign(std::string_view text);
+    /// Appends one line; `line` holds no line break.
+    void Append(std::string_view line);
+    void Clear();
+    void Reserve(std::size_t lines, std::size_t bytes);
+
+    std::size_t size() const { return m_offsets.empty() ? 0 : m_offsets.size() - 1; }
+    bool empty() const { return size() == 0; }
+
+    /// Line i, unchecked (i < size()).
+    std::string_view operator[](std::size_t i) const {
+        return std::string_view(m_bytes.data() + m_offsets[i], m_offsets[i + 1] - m_offsets[i]);
+    }
+    /// Line i; an index outside the list throws ListIndexError("List index out of bounds (i)").
+    std::string_view at(long long i) const;
+
+    /// Bytes held by the list (buffer and offsets), for memory accounting.
+    std::size_t MemoryBytes() const;
+
+  private:
+    std::string m_bytes;
+    std::vector<std::uint32_t> m_offsets; // size()+1 entries when not empty
+};
+
+/// The text of a list: every line followed by CR LF, the last one too.
+std::string ListText(const std::vector<std::string_view>& lines);
+std::string ListText(const LineList& lines);
+
+} // namespace collection

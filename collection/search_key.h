@@ -1,0 +1,25 @@
+#pragma once
+// Search keys: Windows-1252 text with the accents taken off and upper-cased, byte by byte.
+//
+//   RemoveAcentos("São João")  == "Sao Joao"
+//   UpperCase1252("ação")      == "AÇÃO"        (accents stay)
+//   MakeSearchKey("São João")  == "SAO JOAO"
+//   MakeSearchKey("Ångström")  == "ÅNGSTROM"    (å, æ, ð, ø, þ, š, œ, ž are upper-cased, not stripped)
+//   MakeSearchKey("Straße")    == "STRAßE"
+// Every function keeps the length and maps each byte by itself; CR, LF and NUL stay.
+
+#include <string>
+#include <string_view>
+
+namespace collection {
+
+std::string RemoveAcentos(std::string_view text);
+std::string UpperCase1252(std::string_view text);
+std::string MakeSearchKey(std::string_view text);
+
+/// The one-byte maps behind the three functions, for callers that convert in place.
+unsigned char RemoveAcentosByte(unsigned char c);
+unsigned char UpperCase1252Byte(unsigned char c);
+unsigned char SearchKeyByte(unsigned char c);
+
+} // namespace collection

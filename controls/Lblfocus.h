@@ -1,0 +1,36 @@
+#pragma once
+// TFocusLabel: a text label that tells its owner when the mouse pointer comes onto it and when it
+// leaves it, with itself as Sender. The forms use it as a flat text button.
+
+#include <QLabel>
+
+#include <functional>
+
+class TFocusLabel : public QLabel {
+    Q_OBJECT
+  public:
+    explicit TFocusLabel(QWidget* parent = nullptr);
+
+    /// Sizes the label to its text, keeping its left and top, after every change of text or font
+    /// (the kind's default); off for labels of a fixed size.
+    void SetAutoSize(bool autoSize);
+    bool AutoSize() const { return m_autoSize; }
+    /// Font size in points; the pixel height is points x 96 / 72, rounded.
+    void SetFontSize(int points);
+    void SetFontColor(const QColor& colour);
+    QColor FontColor() const;
+
+    std::function<void(TFocusLabel* sender)> OnMouseEnter;
+    std::function<void(TFocusLabel* sender)> OnMouseLeave;
+    std::function<void(TFocusLabel* sender)> OnClick;
+
+  protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+  private:
+    void fitToText();
+    bool m_autoSize = true;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The seam for every modal window: message boxes, the save dialog and the print dialog.
+// The program calls Modal(); tests install a host of their own that answers at once, so no test
+// ever waits on a nested event loop.
+
+#include <QString>
+#include <QWidget>
+
+#include <string>
+
+namespace platform {
+
+enum class MessageIcon { Information, Error };
+
+struct SaveDialogRequest {
+    QString filter;       // "Arquivo HTML|*.html|Arquivo Texto|*.txt"
+    QString defaultExt;   // ".html"
+    int filterIndex = 1;  // 1-based, in and out
+    QString fileName;     // in and out: the last chosen full path
+};
+
+struct PrintDialogRequest {
+    int minPage = 0;
+    int maxPage = 0;
+    int fromPage = 0; // in and out
+    int toPage = 0;   // in and out
+    int copies = 1;   // out
+};
+
+class ModalHost {
+  public:
+    virtual ~ModalHost() = default;
+    /// A task-modal message box with one OK button; returns when it is closed.
+    virtual void MessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) = 0;
+    /// Runs the save dialog; true when the user confirmed a file (request updated).
+    virtual bool RunSaveDialog(QWidget* owner, SaveDialogRequest& request) = 0;
+    /// Runs the print dialog; true on OK (request updated, the chosen printer made current).
+    virtual bool RunPrintDialog(QWidget* owner, PrintDialogRequest& request) = 0;
+};
+
+/// The host in use: the real Qt dialogs unless a test installed its own.
+ModalHost& Modal();
+/// Installs `host` (not owned); nullptr restores the real dialogs.
+void SetModalHost(ModalHost* host);
+
+} // namespace platform

@@ -1,0 +1,70 @@
+#pragma once
+// TStringGrid: an owner-drawn grid of one column that paints only its visible rows, so a million
+// rows open and scroll as fast as ten.
+//
+// Click events as the forms need them: OnClick on mouse release over a row (also the current
+// one), on keyboard moves of the current row, and when the program sets another row; setting
+// the row it already has raises nothing. Setting the row scrolls it into view.
+
+#include <QAbstractScrollArea>
+#include <QColor>
+
+#include <functional>
+
+namespace platform {
+
+class TStringGrid : public QAbstractScrollArea {
+    Q_OBJECT
+  public:
+    enum DrawState { gdSelected = 1, gdFocused = 2 };
+
+    explicit TStringGrid(QWidget* parent = nullptr);
+
+    int RowCount() const;
+    /// Never fewer than one row. Starts at 5, as the class library's grid does.
+    void SetRowCount(int rows);
+    int Row() const;
+    /// Moves the current row (clamped to the rows), scrolls it into view, raises OnClick when it
+    /// changed.
+    void SetRow(int row);
+    int TopRow() const;
+    int VisibleRowCount() const;
+
+    void SetDefaultRowHeight(int pixels);
+    int DefaultRowHeight() const;
+    void SetDefaultColWidth(int pixels);
+    int DefaultColWidth() const;
+    /// The colour painted below the last row.
+    void SetColor(const QColor& colour);
+
+    /// The rectangle of a cell in viewport coordinates.
+    QRect CellRect(int col, int row) const;
+
+    std::function<void(TStringGrid* sender)> OnClick;
+    /// Paints one visible cell; `state` holds gdSelected for the current row, focused or not.
+    std::function<void(TStringGrid* sender, int col, int row, const QRect& rect, int state, QPainter& painter)>
+        OnDrawCell;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+  private:
+    void updateScrollBar();
+    void scrollToRow(int row);
+    void moveCurrentRow(int row, bool raiseClick);
+    int rowAt(int y) const;
+
+    int m_rowCount = 5;
+    int m_row = 0;
+    int m_rowHeight = 24;
+    int m_colWidth = 64;
+    int m_pressedRow = -1;
+    QColor m_colour = Qt::white;
+};
+
+} // namespace platform
