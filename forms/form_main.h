@@ -1,0 +1,125 @@
+#pragma once
+// The main window of the reader.
+//
+// How the data walks through it:
+//   index lists --LoadCollection--> article lists --> GridNomes (one row per article)
+//   typed text --editSearchChange/FindKey--> the grid's current row
+//   query --labelOKClick/RunSearch--> "search.html" --> viewer
+//   grid click / link click / banner --RecordPage--> back history --> viewer
+//   BitBtn5 / BitBtn6 --GoBack/GoForward--> viewer
+//
+// Every component keeps the program's own name; behaviour lives in the handlers named after the
+// component and the event. Handlers run through TApplication::Guard (or their own silent guard)
+// so no exception crosses Qt's event loop.
+
+#include "collection/article_lists.h"
+#include "collection/find_key.h"
+#include "collection/folders.h"
+#include "collection/history.h"
+#include "collection/search.h"
+
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QLineEdit;
+class QPainter;
+class QPushButton;
+class QRect;
+class TFocusLabel;
+class TformStatus;
+class TSplitter;
+class TPanel;
+
+namespace platform {
+class THtmlView;
+class TStringGrid;
+} // namespace platform
+
+/// What the window's creation takes from the program block (and tests replace).
+struct MainWindowContext {
+    std::string executablePath;               // full path of the running executable (file system bytes)
+    std::function<QSize()> screenSize;        // the primary screen's size in pixels
+    TformStatus* status = nullptr;            // closed once the lists are read; freed by FormDestroy
+    collection::SearchSettings search;        // the edition's search
+};
+
+class TformMain : public QWidget {
+    Q_OBJECT
+  public:
+    /// Builds the declaration, then runs FormCreate; a failure inside FormCreate reaches the
+    /// default error box and the creation completes all the same.
+    explicit TformMain(MainWindowContext context, QWidget* parent = nullptr);
+    ~TformMain() override;
+
+    // Components, by their declared names.
+    TPanel* panelTop = nullptr;
+    QLabel* Image1 = nullptr;        // banner
+    QLabel* Image4 = nullptr;        // click area over the banner's title, Hint "principal.htm"
+    TPanel* panelBottom = nullptr;
+    QLabel* Image2 = nullptr;        // bottom bar picture
+    QPushButton* BitBtn3 = nullptr;  // Localizar: show or hide the search panel
+    QPushButton* BitBtn1 = nullptr;  // Copiar
+    QPushButton* BitBtn2 = nullptr;  // Imprimir
+    QPushButton* BitBtn5 = nullptr;  // Anterior
+    QPushButton* BitBtn6 = nullptr;  // Próximo
+    TPanel* panelBase = nullptr;
+    platform::THtmlView* viewer = nullptr;
+    TPanel* panelBusca = nullptr;
+    TSplitter* Splitter1 = nullptr;
+    QLabel* labelLista = nullptr;
+    QLabel* Image3 = nullptr;        // search panel picture
+    TFocusLabel* labelOK = nullptr;
+    QLabel* Label1 = nullptr;        // "Localizar"
+    platform::TStringGrid* GridNomes = nullptr;
+    QLineEdit* editSearch = nullptr;
+
+    // Handlers: window and layout.
+    void FormCreate(QObject* sender);
+    void FormDestroy(QObject* sender);
+    void FormResize(QObject* sender);
+    void Splitter1Moved(QObject* sender);
+    void BitBtn3Click(QObject* sender);
+
+    // Handlers: grid, type-ahead and search.
+    void GridNomesDrawCell(QObject* sender, int col, int row, const QRect& rect, int state, QPainter& canvas);
+    void GridNomesClick(QObject* sender);
+    void editSearchChange(QObject* sender);
+    /// `key` is the typed character (13 for Enter); the handler may replace it, 0 consumes it.
+    void editSearchKeyPress(QObject* sender, char& key);
+    void labelOKClick(QObject* sender);
+    void labelImparcialidadeMouseEnter(TFocusLabel* sender);
+    void labelImparcialidadeMouseLeave(TFocusLabel* sender);
+
+    // Handlers: links and page commands.
+    void viewerHotSpotClick(QObject* sender, const std::string& src, bool& handled);
+    void Image4Click(QObject* sender);
+    void imageVoltaClick(QObject* sender);
+    void imageVaiClick(QObject* sender);
+
+    // The window's state, read by tests.
+    const collection::ArticleLists& lists() const { return m_lists; }
+    const collection::PageHistory& history() const { return m_history; }
+    const collection::DataFolders& folders() const { return m_folders; }
+
+  protected:
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void createComponents();
+    void alignControls();
+
+    MainWindowContext m_context;
+    collection::DataFolders m_folders;
+    collection::ArticleLists m_lists;
+    collection::PageHistory m_history;
+    collection::KeyCollator m_collator;
+    bool m_created = false;
+};
+
+/// The process-wide reference to the main window, set while it is created.
+extern TformMain* formMain;
