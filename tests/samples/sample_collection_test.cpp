@@ -1,0 +1,317 @@
+// Consistency of the bundled first-edition collection (samples/quarvelo/output): the reader
+// loads it at start-up, so its lists, pages, text twins and links must hold together the way
+// the program reads them.
+
+#include "collection/article_lists.h"
+#include "collection/find_key.h"
+#include "collection/folders.h"
+#include "collection/search.h"
+#include "collection/search_key.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using collection::ArticleLists;
+using collection::DataFolders;
+
+std::string Str(std::string_view s) { return std::string(s); }
+
+// The folder part of a page path, backslashes kept: "7\a3\7a3f..." -> "7\a3\".
+std::string FolderOf(std::string_view pagePath) {
+    const std::size_t cut = pagePath.rfind('\\');
+    return cut == std::string_view::npos ? std::string() : Str(pagePath.substr(0, cut + 1));
+}
+
+std::vector<std::string> Captures(const std::string& text, const std::regex& re) {
+    std::vector<std::string> out;
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), re); it != std::sregex_iterator(); ++it) {
+        out.push_back((*it)[1].str());
+    }
+    return out;
+}
+
+bool EndsWithNoCase(std::string_view s, std::string_view tail) {
+    if (s.size() < tail.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < tail.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(s[s.size() - tail.size() + i])) != tail[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// One HTML page of the sample: where it lies and what it says.
+struct Page {
+    std::string label;      // the page path, or the file name for pages of the output folder
+    std::string folder;     // file-system folder the view resolves relative names against
+    std::string html;
+};
+
+class SampleCollection : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_folders = new DataFolders{SAMPLE_OUTPUT_DIR "/", SAMPLE_OUTPUT_DIR "/dados/"};
+        s_lists = new ArticleLists();
+        collection::LoadCollection(*s_folders, *s_lists);
+    }
+    static void TearDownTestSuite() {
+        delete s_lists;
+        delete s_folders;
+        s_lists = nullptr;
+        s_folders = nullptr;
+    }
+
+    static const ArticleLists& lists() { return *s_lists; }
+    static const DataFolders& folders() { return *s_folders; }
+
+    static std::string Dados(std::string_view pagePath) {
+        return folders().pathDados + collection::ToFileSystemPath(pagePath);
+    }
+
+    // Every page of the collection: the home page and each article page.
+    static std::vector<Page> AllPages() {
+        std::vector<Page> pages;
+        pages.push_back({"principal.htm", folders().pathOutput,
+                         collection::ReadWholeFile(folders().pathOutput + "principal.htm")});
+        for (std::size_t i = 0; i < lists().ArticleCount(); ++i) {
+            const std::string path = Str(lists().listArquivos.at(static_cast<long long>(i)));
+            pages.push_back({path, Dados(FolderOf(path)), collection::ReadWholeFile(Dados(path))});
+        }
+        return pages;
+    }
+
+  private:
+    static inline DataFolders* s_folders = nullptr;
+    static inline ArticleLists* s_lists = nullptr;
+};
+
+TEST_F(SampleCollection, ListsAreLineAlignedAndHoldAtLeastFortyArticles) {
+    const std::size_t n = lists().ArticleCount();
+    EXPECT_GE(n, 40u);
+    EXPECT_EQ(lists().listNomes.size(), n);
+    EXPECT_EQ(lists().listArquivos.size(), n);
+    EXPECT_EQ(lists().listAtuacao.size(), n);
+
+    bool someCategoryEmpty = false;
+    for (std::size_t i = 0; i < lists().listAtuacao.size(); ++i) {
+        someCategoryEmpty |= lists().listAtuacao[i].empty();
+    }
+    EXPECT_TRUE(someCategoryEmpty) << "the sample should exercise result lines without a category";
+}
+
+TEST_F(SampleCollection, PagePathsHaveTheFolderLayoutAndAreDistinct) {
+    const std::regex layout(R"(([0-9a-f])\\([0-9a-f]{2})\\([0-9a-f]{32}))");
+    std::set<std::string> seen;
+    for (std::size_t i = 0; i < lists().listArquivos.size(); ++i) {
+        const std::string path = Str(lists().listArquivos[i]);
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(path, m, layout)) << path;
+        EXPECT_EQ(m[1].str(), m[3].str().substr(0, 1)) << path;
+        EXPECT_EQ(m[2].str(), m[3].str().substr(1, 2)) << path;
+        EXPECT_TRUE(seen.insert(path).second) << "listed twice: " << path;
+    }
+}
+
+TEST_F(SampleCollection, EveryArticleHasItsPageAndTextTwin) {
+    for (std::size_t i = 0; i < lists().ArticleCount(); ++i) {
+        const std::string path = Str(lists().listArquivos[i]);
+        EXPECT_TRUE(collection::FileExists(Dados(path))) << path;
+        EXPECT_TRUE(collection::FileExists(Dados(path) + ".txt")) << path << ".txt";
+    }
+    EXPECT_TRUE(collection::FileExists(folders().pathOutput + "principal.htm"));
+    EXPECT_TRUE(collection::FileExists(folders().pathOutput + "main.css"));
+}
+
+// The twin holds the page's text in search-key form, so that a query typed in any case and
+// with or without accents matches it; its first line is the article's name.
+TEST_F(SampleCollection, TextTwinsAreStoredInSearchKeyForm) {
+    for (std::size_t i = 0; i < lists().ArticleCount(); ++i) {
+        const std::string path = Str(lists().listArquivos[i]);
+        const std::string twin = collection::ReadWholeFile(Dados(path) + ".txt");
+        ASSERT_FALSE(twin.empty()) << path;
+        EXPECT_EQ(twin, collection::MakeSearchKey(twin)) << path << ": lowercase or accented letters";
+        const std::vector<std::string_view> lines = collection::SplitLines(twin);
+        ASSERT_GE(lines.size(), 2u) << path;
+        EXPECT_EQ(lines[0], lists().listNomesBusca[i]) << path;
+        EXPECT_EQ(collection::ListText(lines), twin) << path << ": line breaks must be CR LF throughout";
+    }
+}
+
+TEST_F(SampleCollection, NamesAscendInTheRootCollationSoTypeAheadFindsEachOne) {
+    const collection::KeyCollator root("");
+    const ArticleLists& l = lists();
+    for (std::size_t i = 1; i < l.ArticleCount(); ++i) {
+        EXPECT_LT(root.Compare(l.listNomesBusca[i - 1], l.listNomesBusca[i]), 0)
+            << "keys out of order at line " << i << ": " << l.listNomesBusca[i - 1] << " / " << l.listNomesBusca[i];
+        EXPECT_LT(root.Compare(l.listNomes[i - 1].substr(1), l.listNomes[i].substr(1)), 0)
+            << "names out of order at line " << i;
+    }
+    for (std::size_t i = 0; i < l.ArticleCount(); ++i) {
+        const std::string_view key = l.listNomesBusca[i];
+        EXPECT_EQ(collection::FindKey(l.listNomesBusca, key, root), i) << key;
+        // Typing the name's first letters lands on this name or on an earlier one sharing them.
+        EXPECT_LE(collection::FindKey(l.listNomesBusca, key.substr(0, 3), root), i) << key;
+    }
+}
+
+TEST_F(SampleCollection, GridLinesAreABlankAndANameWithoutAmpersand) {
+    for (std::size_t i = 0; i < lists().ArticleCount(); ++i) {
+        const std::string_view line = lists().listNomes[i];
+        ASSERT_GE(line.size(), 2u);
+        EXPECT_EQ(line[0], ' ');
+        EXPECT_NE(line[1], ' ') << line;
+        EXPECT_EQ(line.find('&'), std::string_view::npos) << "the grid would draw it as a mnemonic: " << line;
+    }
+}
+
+// Every kind of link the reader handles differently points somewhere real:
+//  - a page path ("7\a3\7a3f..."), resolved by the link handler against the articles folder;
+//  - "#anchor", followed by the view inside the page shown;
+//  - "..\..." names, resolved by the view against the page's own folder;
+//  - web addresses, handed to the browser.
+TEST_F(SampleCollection, EveryLinkAndPictureResolves) {
+    const std::regex aHref(R"re(<a\s+href="([^"]*)")re", std::regex::icase);
+    const std::regex aName(R"re(<a\s+name="([^"]*)")re", std::regex::icase);
+    const std::regex imgSrc(R"re(<img\s[^>]*src="([^"]*)")re", std::regex::icase);
+    const std::regex cssHref(R"re(<link\s[^>]*href="([^"]*)")re", std::regex::icase);
+
+    std::set<std::string> listed;       // page paths as stored
+    std::set<std::string> listedOnDisk; // the same pages as normalised file-system paths
+    for (std::size_t i = 0; i < lists().listArquivos.size(); ++i) {
+        listed.insert(Str(lists().listArquivos[i]));
+        listedOnDisk.insert(std::filesystem::path(Dados(lists().listArquivos[i])).lexically_normal().string());
+    }
+    std::set<std::string> fromHome;     // page paths the home page links to
+    int web = 0, anchors = 0, upToArticle = 0, upToPage = 0, toPicture = 0, png = 0, jpeg = 0;
+
+    for (const Page& page : AllPages()) {
+        const std::vector<std::string> names = Captures(page.html, aName);
+        const std::set<std::string> anchorNames(names.begin(), names.end());
+        for (const std::string& href : Captures(page.html, aHref)) {
+            SCOPED_TRACE(page.label + " -> " + href);
+            ASSERT_FALSE(href.empty());
+            if (href.rfind("http://", 0) == 0 || href.rfind("https://", 0) == 0) {
+                ++web;
+            } else if (href.find('#') != std::string::npos) {
+                ASSERT_EQ(href[0], '#') << "anchors into other pages are not used";
+                EXPECT_TRUE(anchorNames.count(href.substr(1))) << "no such anchor in the page";
+                ++anchors;
+            } else if (href.rfind("..", 0) == 0) {
+                const std::string target = page.folder + collection::ToFileSystemPath(href);
+                EXPECT_TRUE(collection::FileExists(target)) << target;
+                if (EndsWithNoCase(href, ".png") || EndsWithNoCase(href, ".jpg")) {
+                    ++toPicture;
+                } else if (EndsWithNoCase(href, ".htm") || EndsWithNoCase(href, ".html")) {
+                    ++upToPage;
+                } else {
+                    // Anything else reached by ".." is an article page: one of the listed paths.
+                    EXPECT_TRUE(listedOnDisk.count(std::filesystem::path(target).lexically_normal().string()))
+                        << "not an article page: " << target;
+                    ++upToArticle;
+                }
+            } else {
+                EXPECT_TRUE(listed.count(href)) << "not a listed page path";
+                EXPECT_TRUE(collection::FileExists(Dados(href)));
+                if (page.label == "principal.htm") {
+                    fromHome.insert(href);
+                }
+            }
+        }
+        for (const std::string& src : Captures(page.html, imgSrc)) {
+            SCOPED_TRACE(page.label + " <img> " + src);
+            EXPECT_TRUE(collection::FileExists(page.folder + collection::ToFileSystemPath(src)));
+            png += EndsWithNoCase(src, ".png");
+            jpeg += EndsWithNoCase(src, ".jpg") || EndsWithNoCase(src, ".jpeg");
+        }
+        for (const std::string& css : Captures(page.html, cssHref)) {
+            EXPECT_TRUE(collection::FileExists(page.folder + collection::ToFileSystemPath(css)))
+                << page.label << " style sheet " << css;
+        }
+    }
+    // The sample is there to exercise each way a link is followed.
+    EXPECT_EQ(fromHome, listed) << "the home page should reach every article";
+    EXPECT_GE(web, 1);
+    EXPECT_GE(anchors, 1);
+    EXPECT_GE(upToArticle, 1);
+    EXPECT_GE(upToPage, 1);
+    EXPECT_GE(toPicture, 1);
+    EXPECT_GE(png, 1);
+    EXPECT_GE(jpeg, 1);
+}
+
+// The reader uses every byte as Windows-1252; UTF-8 left in a file would show as "Ã£".
+TEST_F(SampleCollection, TextFilesAreWindows1252WithCrLfBreaks) {
+    std::vector<std::string> files = {"lista_nome.txt", "filemd5.txt", "lista_atuacao.txt", "principal.htm", "main.css"};
+    for (std::string& f : files) {
+        f = folders().pathOutput + f;
+    }
+    for (std::size_t i = 0; i < lists().ArticleCount(); ++i) {
+        files.push_back(Dados(lists().listArquivos[i]));
+        files.push_back(Dados(lists().listArquivos[i]) + ".txt");
+    }
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        const std::string bytes = collection::ReadWholeFile(file);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_NE(bytes.rfind("\xEF\xBB\xBF", 0), 0u) << "UTF-8 signature";
+        for (std::size_t k = 0; k < bytes.size(); ++k) {
+            const auto c = static_cast<unsigned char>(bytes[k]);
+            const auto next = k + 1 < bytes.size() ? static_cast<unsigned char>(bytes[k + 1]) : 0;
+            ASSERT_FALSE(c >= 0xC2 && c <= 0xDF && next >= 0x80 && next <= 0xBF)
+                << "UTF-8 sequence at byte " << k;
+            ASSERT_FALSE(c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+                << "byte unassigned in Windows-1252 at " << k;
+            ASSERT_NE(c, 0) << "NUL at " << k;
+            if (c == '\n') {
+                ASSERT_TRUE(k > 0 && bytes[k - 1] == '\r') << "lone LF at " << k;
+            }
+            if (c == '\r') {
+                ASSERT_EQ(next, '\n') << "lone CR at " << k;
+            }
+        }
+        EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n") << "last line without a break";
+    }
+}
+
+// End to end over the real twins: a query typed in lower case with accents finds the article
+// through its text and marks the occurrence in the excerpt.
+TEST_F(SampleCollection, SearchWithAccentsTypedFindsTheArticleText) {
+    struct Case {
+        const char* query;   // as typed, Windows-1252
+        const char* name;    // the article that must be among the hits
+        const char* excerpt; // the bold occurrence
+    };
+    const Case cases[] = {
+        {"on\xE7" "a-pintada", "On\xE7" "a-pintada", "<b>ONCA-PINTADA</b>"},
+        {"pinh\xF5" "es", "Arauc\xE1" "ria", "<b>PINHOES</b>"},
+        {"CLOROFILA", "Fotoss\xED" "ntese", "<b>CLOROFILA</b>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        std::string path;
+        for (std::size_t i = 0; i < lists().ArticleCount(); ++i) {
+            if (lists().listNomes[i].substr(1) == c.name) {
+                path = Str(lists().listArquivos[i]);
+            }
+        }
+        ASSERT_FALSE(path.empty()) << "no article named " << c.name;
+        const std::string page =
+            collection::BuildResultPage(c.query, lists(), folders(), collection::SearchSettings{});
+        EXPECT_NE(page.find("<a href=\"" + path + "\">"), std::string::npos);
+        EXPECT_NE(page.find(c.excerpt), std::string::npos);
+        EXPECT_EQ(page.find("Nenhum resultado"), std::string::npos);
+    }
+}
+
+} // namespace
