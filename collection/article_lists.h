@@ -46,5 +46,7 @@ IndexListTexts ReadIndexListFiles(const DataFolders& folders);
 /// text with more lines than the names text throws ListIndexError(article count) after every
 /// list has been filled.
 void FillArticleLists(const IndexListTexts& texts, ArticleLists& lists);
+/// The same, taking over the texts' buffers instead of copying them.
+void FillArticleLists(IndexListTexts&& texts, ArticleLists& lists);
 
 } // namespace collection

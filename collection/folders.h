@@ -26,11 +26,15 @@ const DataFolders& CurrentDataFolders();
 /// "\" -> "/", nothing else changes.
 std::string ToFileSystemPath(std::string_view path);
 
+// FileExists, ReadWholeFile and WriteWholeFile take file names as built (stored backslashes
+// allowed) and pass them through ToFileSystemPath; errors quote the name as given.
+
 /// True only for an existing regular file (not a folder); false for "".
 bool FileExists(std::string_view path);
 
 /// The whole file, read with one read of the size taken when it was opened.
-/// A file that is missing or cannot be opened throws FileOpenError(path).
+/// A file that is missing, cannot be opened or read, or is no regular file (a folder, a FIFO)
+/// throws FileOpenError(path).
 std::string ReadWholeFile(std::string_view path);
 
 /// Replaces the file's content with `bytes`. The bytes go to a temporary file beside it that

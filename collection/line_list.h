@@ -21,13 +21,22 @@ std::vector<std::string_view> SplitLines(std::string_view text);
 /// A list of 8-bit lines kept in one buffer with one offset per line, so that a
 /// million lines cost their bytes plus four bytes each. Lines are read by index;
 /// the list is filled once and then only read.
+///
+/// A text assigned to the list becomes its buffer as it stands, line breaks included: line i
+/// runs from its offset to the next one, less the CR/LF bytes at its end. Since no line holds
+/// a CR or an LF, that drops exactly the line's own break and nothing is copied or moved.
 class LineList {
   public:
     LineList() = default;
 
     /// Replaces every line with the lines of `text` (the SplitLines rule).
     void Assign(std::string_view text);
-    /// Appends one line; `line` holds no line break.
+    /// The same, taking over the text's buffer instead of copying it.
+    void Assign(std::string&& text);
+    /// Replaces every line with " " + each line of `text`:
+    ///   AssignWithBlank("a\r\nb") -> {" a", " b"}
+    void AssignWithBlank(std::string_view text);
+    /// Appends one line; `line` holds no CR, LF or NUL.
     void Append(std::string_view line);
     void Clear();
     void Reserve(std::size_t lines, std::size_t bytes);
@@ -37,7 +46,12 @@ class LineList {
 
     /// Line i, unchecked (i < size()).
     std::string_view operator[](std::size_t i) const {
-        return std::string_view(m_bytes.data() + m_offsets[i], m_offsets[i + 1] - m_offsets[i]);
+        const char* begin = m_bytes.data() + m_offsets[i];
+        std::size_t n = m_offsets[i + 1] - m_offsets[i];
+        while (n != 0 && (begin[n - 1] == '\n' || begin[n - 1] == '\r')) {
+            --n; // the line's own break, at most CR LF
+        }
+        return std::string_view(begin, n);
     }
     /// Line i; an index outside the list throws ListIndexError("List index out of bounds (i)").
     std::string_view at(long long i) const;
@@ -46,6 +60,8 @@ class LineList {
     std::size_t MemoryBytes() const;
 
   private:
+    void IndexLines(std::size_t firstOffset);
+
     std::string m_bytes;
     std::vector<std::uint32_t> m_offsets; // size()+1 entries when not empty
 };

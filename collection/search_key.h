@@ -16,6 +16,8 @@ namespace collection {
 std::string RemoveAcentos(std::string_view text);
 std::string UpperCase1252(std::string_view text);
 std::string MakeSearchKey(std::string_view text);
+/// MakeSearchKey over `text` itself, for callers that no longer need the text as it was.
+void MakeSearchKeyInPlace(std::string& text);
 
 /// The one-byte maps behind the three functions, for callers that convert in place.
 unsigned char RemoveAcentosByte(unsigned char c);

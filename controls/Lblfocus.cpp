@@ -1,1 +1,73 @@
-// in progress
+#include "controls/Lblfocus.h"
+
+#include "platform/application.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+
+#include <cmath>
+
+TFocusLabel::TFocusLabel(QWidget* parent) : QLabel(parent) {}
+
+void TFocusLabel::setText(const QString& text) {
+    QLabel::setText(text);
+    fitToText();
+}
+
+void TFocusLabel::SetAutoSize(bool autoSize) {
+    m_autoSize = autoSize;
+    fitToText();
+}
+
+void TFocusLabel::SetFontSize(int points) {
+    QFont f = font();
+    f.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
+    setFont(f);
+}
+
+void TFocusLabel::SetFontColor(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, colour);
+    setPalette(p);
+}
+
+QColor TFocusLabel::FontColor() const {
+    return palette().color(QPalette::WindowText);
+}
+
+void TFocusLabel::enterEvent(QEnterEvent* event) {
+    QLabel::enterEvent(event);
+    notify(OnMouseEnter);
+}
+
+void TFocusLabel::leaveEvent(QEvent* event) {
+    QLabel::leaveEvent(event);
+    notify(OnMouseLeave);
+}
+
+void TFocusLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    // The release comes to the label that took the press; it is a click when it ends over it.
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+        notify(OnClick);
+    }
+}
+
+void TFocusLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        fitToText();
+    }
+}
+
+void TFocusLabel::fitToText() {
+    if (m_autoSize) {
+        resize(sizeHint()); // the position, and so left and top, stays
+    }
+}
+
+void TFocusLabel::notify(const std::function<void(TFocusLabel*)>& handler) {
+    if (handler) {
+        platform::TApplication::Guard([&] { handler(this); }, window());
+    }
+}

@@ -11,6 +11,10 @@ class TFocusLabel : public QLabel {
   public:
     explicit TFocusLabel(QWidget* parent = nullptr);
 
+    /// Sets the caption and, with AutoSize, sizes the label to it. (QLabel::setText is not
+    /// virtual: set the caption through a TFocusLabel for the size to follow.)
+    void setText(const QString& text);
+
     /// Sizes the label to its text, keeping its left and top, after every change of text or font
     /// (the kind's default); off for labels of a fixed size.
     void SetAutoSize(bool autoSize);
@@ -32,5 +36,6 @@ class TFocusLabel : public QLabel {
 
   private:
     void fitToText();
+    void notify(const std::function<void(TFocusLabel*)>& handler);
     bool m_autoSize = true;
 };

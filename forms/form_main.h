@@ -58,7 +58,8 @@ class TformMain : public QWidget {
     // Components, by their declared names.
     TPanel* panelTop = nullptr;
     QLabel* Image1 = nullptr;        // banner
-    QLabel* Image4 = nullptr;        // click area over the banner's title, Hint "principal.htm"
+    QLabel* Image4 = nullptr;        // click area over the banner's title; its dynamic property
+                                     // "Hint" (a QString) is "principal.htm"
     TPanel* panelBottom = nullptr;
     QLabel* Image2 = nullptr;        // bottom bar picture
     QPushButton* BitBtn3 = nullptr;  // Localizar: show or hide the search panel
@@ -111,7 +112,14 @@ class TformMain : public QWidget {
 
   private:
     void createComponents();
+    void createTopPanel();
+    void createBottomPanel();
+    void createBasePanel();
+    void createSearchPanel();
+    void bindEvents();
     void alignControls();
+    void sizeToScreen();
+    QSize screenSize() const;
 
     MainWindowContext m_context;
     collection::DataFolders m_folders;

@@ -3,8 +3,11 @@
 #include "platform/cp1252.h"
 #include "platform/modal.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QThread>
+#include <QWindow>
 
 namespace platform {
 
@@ -15,21 +18,51 @@ std::string& titleStorage() {
     return title;
 }
 
+// A window shown a moment ago that the window system has not yet put on screen (on a real
+// display the exposure comes back from the server a little later).
+bool shownWindowAwaitsExposure() {
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget* window : windows) {
+        const QWindow* handle = window->windowHandle();
+        if (window->isVisible() && !window->isMinimized() && handle != nullptr && !handle->isExposed()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void handlePendingEvents() {
+    // Posted events first (a freshly shown window's layout and update requests), then whatever
+    // the window system has queued, then the paints those produced.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 } // namespace
 
-void TApplication::SetTitle(const std::string& title) { titleStorage() = title; }
+void TApplication::SetTitle(const std::string& title) {
+    titleStorage() = title;
+}
 
-const std::string& TApplication::Title() { return titleStorage(); }
+const std::string& TApplication::Title() {
+    return titleStorage();
+}
 
-QString TApplication::TitleText() { return FromCp1252(titleStorage()); }
+QString TApplication::TitleText() {
+    return FromCp1252(titleStorage());
+}
 
 void TApplication::ProcessMessages() {
-    // Posted events first (a freshly shown window's layout and update requests), then whatever
-    // the window system has queued, then the paints those produced. Nothing here waits.
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    handlePendingEvents();
+    // A window just shown is painted only once it is exposed; wait for that a short, bounded
+    // while, so that a window shown before a long task appears before the task starts.
+    const QDeadlineTimer deadline(500);
+    while (shownWindowAwaitsExposure() && !deadline.hasExpired()) {
+        QThread::msleep(5);
+        handlePendingEvents();
+    }
 }
 
 void TApplication::ShowException(const std::exception& error, QWidget* owner) {

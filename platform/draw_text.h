@@ -15,6 +15,7 @@ namespace platform {
 struct TextRun {
     QString text;
     bool underlined = false;
+    bool operator==(const TextRun&) const = default;
 };
 
 std::vector<TextRun> MnemonicRuns(const QString& text);

@@ -1,1 +1,675 @@
-// in progress
+#include "platform/html_view.h"
+
+#include "collection/folders.h"
+#include "platform/application.h"
+#include "platform/cp1252.h"
+#include "platform/modal.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QStringDecoder>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <array>
+
+namespace platform {
+
+namespace {
+
+const std::string kMissingFile = "Can't locate file: ";
+
+/// "/x/dados/a\3f\p.htm" -> "/x/dados/a\3f\"; "p.htm" -> "".
+std::string FolderOf(const std::string& path) {
+    const auto pos = path.find_last_of("/\\");
+    return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
+}
+
+QString DecodeFileName(const std::string& bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+/// A page path as the file system sees it: backslashes mapped, "." and ".." resolved.
+QString CleanFileSystemPath(const std::string& path) {
+    return QDir::cleanPath(DecodeFileName(collection::ToFileSystemPath(path)));
+}
+
+/// `file` (a link's file part) taken relative to `folder`, in the file system's form.
+std::string ResolveLink(const std::string& folder, const std::string& file) {
+    const std::string joined = (!file.empty() && file.front() == '/') ? file : folder + file;
+    return QFile::encodeName(CleanFileSystemPath(joined)).toStdString();
+}
+
+/// "a\B.HTM" -> "htm"; "" when the last path segment has no dot.
+std::string LowerExtension(const std::string& file) {
+    const auto dot = file.find_last_of('.');
+    const auto sep = file.find_last_of("/\\");
+    if (dot == std::string::npos || (sep != std::string::npos && sep > dot)) {
+        return {};
+    }
+    std::string ext = file.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c); });
+    return ext;
+}
+
+bool IsOneOf(const std::string& ext, std::initializer_list<const char*> list) {
+    return std::any_of(list.begin(), list.end(), [&](const char* e) { return ext == e; });
+}
+
+/// The page's bytes as text: Windows-1252 unless a <meta> names another character set.
+QString DecodePage(const QByteArray& bytes) {
+    static const QRegularExpression meta(QStringLiteral(R"(<meta\b[^>]*?charset\s*=\s*["']?\s*([A-Za-z0-9._:\-]+))"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const std::string_view all(bytes.constData(), static_cast<size_t>(bytes.size()));
+    const QRegularExpressionMatch match = meta.match(QString::fromLatin1(bytes.left(16384)));
+    if (match.hasMatch()) {
+        const QString name = match.captured(1).toLower();
+        static const std::array<const char*, 10> sameAs1252 = {
+            "windows-1252", "cp1252", "x-cp1252", "iso-8859-1", "iso8859-1",
+            "iso_8859-1",   "latin1", "latin-1",  "us-ascii",   "ascii"};
+        const bool is1252 = std::any_of(sameAs1252.begin(), sameAs1252.end(),
+                                        [&](const char* n) { return name == QLatin1String(n); });
+        if (!is1252) {
+            QStringDecoder decoder(name.toLatin1().constData());
+            if (decoder.isValid()) {
+                return decoder.decode(bytes);
+            }
+        }
+    }
+    return FromCp1252(all);
+}
+
+/// The HTML reader loads a <link rel=stylesheet> only when it also says type="text/css";
+/// pages often leave the type out, so it is added where missing.
+QString MarkStyleSheetLinks(const QString& html) {
+    static const QRegularExpression link(QStringLiteral(R"(<link\b[^>]*>)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression rel(QStringLiteral(R"(\brel\s*=\s*["']?\s*stylesheet)"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression type(QStringLiteral(R"(\btype\s*=)"), QRegularExpression::CaseInsensitiveOption);
+    QString out;
+    qsizetype from = 0;
+    auto it = link.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        const QString tag = m.captured(0);
+        if (!rel.match(tag).hasMatch() || type.match(tag).hasMatch()) {
+            continue;
+        }
+        out += QStringView(html).mid(from, m.capturedStart(0) - from);
+        out += QStringLiteral("<link type=\"text/css\"");
+        out += QStringView(tag).mid(5);
+        from = m.capturedEnd(0);
+    }
+    if (from == 0) {
+        return html;
+    }
+    out += QStringView(html).mid(from);
+    return out;
+}
+
+/// The selected text with the document's own separators as CR LF; picture placeholders dropped.
+QString WithCrLf(const QString& selected) {
+    QString out;
+    out.reserve(selected.size());
+    for (QChar c : selected) {
+        switch (c.unicode()) {
+        case 0x2029: // paragraph separator
+        case 0x2028: // line separator (<br>)
+        case 0xFDD0: // start of a frame (table, cell)
+        case 0xFDD1: // end of a frame
+            out += QLatin1String("\r\n");
+            break;
+        case 0xFFFC: // an embedded picture
+            break;
+        default:
+            out += c;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+struct THtmlView::Private {
+    std::string fileName;    // as given; "" for a text with no reference name
+    QString resourceFolder;  // absolute file-system folder of the page, ending in "/"; "" none
+
+    int caret = 0;
+    int selStart = 0;
+    int selEnd = 0;
+    bool applying = false;
+
+    bool noSelect = false;
+    BorderStyle border = BorderStyle::htNone;
+    QFont font;
+    double margins[4] = {2.0, 2.0, 2.0, 2.0}; // left, top, right, bottom in cm
+    double printScale = 1.0;
+
+    bool leftPressed = false;
+    QString pressAnchor;
+    QPoint pressPos;
+
+    bool cleared = false;     // ClearDocument ran since the last page was shown
+    QPoint scrollAtClear;
+};
+
+THtmlView::THtmlView(QWidget* parent) : QTextBrowser(parent), d(std::make_unique<Private>()) {
+    setOpenLinks(false);
+    setOpenExternalLinks(false);
+    document()->setUndoRedoEnabled(false);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+    d->font = font();
+    connect(this, &QTextEdit::cursorPositionChanged, this, [this] { SyncFromTextCursor(); });
+    connect(this, &QTextEdit::selectionChanged, this, [this] { SyncFromTextCursor(); });
+    SetDefBackground(Qt::white);
+    SetDefPreFontName(QStringLiteral("Courier New"));
+    UpdateFrame();
+}
+
+THtmlView::~THtmlView() = default;
+
+std::string THtmlView::DocumentFileName() const {
+    return d->fileName;
+}
+
+void THtmlView::ShowPage(const QString& html, const std::string& name, const std::string& folder, bool keepScroll) {
+    const QPoint scroll = keepScroll ? (d->cleared ? d->scrollAtClear
+                                                   : QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()))
+                                     : QPoint();
+    d->resourceFolder.clear();
+    if (!folder.empty()) {
+        d->resourceFolder = QDir(CleanFileSystemPath(folder)).absolutePath();
+        if (!d->resourceFolder.endsWith(QLatin1Char('/'))) {
+            d->resourceFolder += QLatin1Char('/');
+        }
+    }
+    document()->setBaseUrl(d->resourceFolder.isEmpty() ? QUrl() : QUrl::fromLocalFile(d->resourceFolder));
+    setExtraSelections({});
+    setHtml(html);
+    d->fileName = name;
+    d->cleared = false;
+    d->caret = d->selStart = d->selEnd = 0;
+    // Make the scroll range match the new document before the position is set.
+    document()->documentLayout()->documentSize();
+    horizontalScrollBar()->setValue(scroll.x());
+    verticalScrollBar()->setValue(scroll.y());
+}
+
+void THtmlView::ShowHtmlText(const std::string& html, const std::string& referenceName) {
+    ShowPage(FromCp1252(html), referenceName, FolderOf(referenceName), false);
+}
+
+void THtmlView::OpenDocumentFile(const std::string& path) {
+    const auto hash = path.find('#');
+    const std::string file = path.substr(0, hash);
+    const std::string fsPath = collection::ToFileSystemPath(file);
+    if (!collection::FileExists(fsPath)) {
+        throw ViewError(kMissingFile + file);
+    }
+    QFile f(DecodeFileName(fsPath));
+    if (!f.open(QIODevice::ReadOnly)) {
+        throw ViewError("Cannot open file " + file);
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        throw ViewError("Cannot open file " + file);
+    }
+    ShowPage(MarkStyleSheetLinks(DecodePage(bytes)), file, FolderOf(file), file == d->fileName);
+    if (hash != std::string::npos && hash + 1 < path.size()) {
+        scrollToAnchor(FromCp1252(std::string_view(path).substr(hash + 1)));
+    }
+}
+
+void THtmlView::ClearDocument() {
+    d->scrollAtClear = QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    d->cleared = true;
+    setExtraSelections({});
+    clear();
+    d->caret = d->selStart = d->selEnd = 0;
+}
+
+// --- caret and selection ------------------------------------------------------------------
+
+namespace {
+int DocumentLength(const QTextDocument* doc) {
+    return std::max(0, doc->characterCount() - 1);
+}
+} // namespace
+
+void THtmlView::SyncFromTextCursor() {
+    if (d->applying) {
+        return;
+    }
+    const QTextCursor c = textCursor();
+    d->caret = c.position();
+    d->selStart = c.selectionStart();
+    d->selEnd = c.selectionEnd();
+    if (!extraSelections().isEmpty()) {
+        setExtraSelections({});
+    }
+}
+
+void THtmlView::ApplySelection() {
+    d->applying = true;
+    const int h = horizontalScrollBar()->value();
+    const int v = verticalScrollBar()->value();
+    const int start = d->selStart;
+    const int end = d->selEnd;
+    const int caret = d->caret;
+    QTextCursor c(document());
+    QList<ExtraSelection> extras;
+    if (start != end && caret == start) {
+        c.setPosition(end);
+        c.setPosition(start, QTextCursor::KeepAnchor);
+    } else if (start != end && caret == end) {
+        c.setPosition(start);
+        c.setPosition(end, QTextCursor::KeepAnchor);
+    } else {
+        // A text cursor's selection always ends at its position; a selection that does not
+        // touch the caret is painted as an extra selection.
+        c.setPosition(caret);
+        if (start != end) {
+            ExtraSelection s;
+            s.cursor = QTextCursor(document());
+            s.cursor.setPosition(start);
+            s.cursor.setPosition(end, QTextCursor::KeepAnchor);
+            s.format.setBackground(palette().brush(QPalette::Highlight));
+            s.format.setForeground(palette().brush(QPalette::HighlightedText));
+            extras.append(s);
+        }
+    }
+    setTextCursor(c);
+    setExtraSelections(extras);
+    horizontalScrollBar()->setValue(h);
+    verticalScrollBar()->setValue(v);
+    d->applying = false;
+}
+
+void THtmlView::SelectWholeDocument() {
+    if (d->noSelect || document()->isEmpty()) {
+        return;
+    }
+    d->selStart = 0;
+    d->selEnd = DocumentLength(document());
+    ApplySelection();
+}
+
+int THtmlView::SelectionLength() const {
+    if (d->selStart == d->selEnd) {
+        return 0;
+    }
+    return d->caret == d->selStart ? d->selEnd - d->selStart : d->selStart - d->selEnd;
+}
+
+void THtmlView::SetSelectionLength(int n) {
+    const int length = DocumentLength(document());
+    d->caret = std::clamp(d->caret, 0, length);
+    const long long from = static_cast<long long>(d->caret) + std::min(n, 0);
+    const long long to = static_cast<long long>(d->caret) + std::max(n, 0);
+    d->selStart = static_cast<int>(std::clamp<long long>(from, 0, length));
+    d->selEnd = static_cast<int>(std::clamp<long long>(to, 0, length));
+    ApplySelection();
+}
+
+void THtmlView::SetCaretPosition(int p) {
+    d->caret = std::clamp(p, 0, DocumentLength(document()));
+    d->selStart = d->selEnd = d->caret;
+    ApplySelection();
+}
+
+int THtmlView::CaretPosition() const {
+    return d->caret;
+}
+
+QString THtmlView::SelectedText() const {
+    if (d->selStart == d->selEnd) {
+        return {};
+    }
+    QTextCursor c(document());
+    c.setPosition(d->selStart);
+    c.setPosition(d->selEnd, QTextCursor::KeepAnchor);
+    return WithCrLf(c.selectedText());
+}
+
+void THtmlView::CopySelection() {
+    const QString text = SelectedText();
+    if (text.isEmpty()) {
+        return;
+    }
+    QGuiApplication::clipboard()->setText(text);
+}
+
+// --- links ----------------------------------------------------------------------------------
+
+void THtmlView::FollowLink(const std::string& src) {
+    const auto hash = src.find('#');
+    const std::string file = src.substr(0, hash);
+    const QString anchor = hash == std::string::npos ? QString() : FromCp1252(std::string_view(src).substr(hash + 1));
+    if (file.empty()) {
+        if (!anchor.isEmpty()) {
+            scrollToAnchor(anchor);
+        }
+        return;
+    }
+    const std::string ext = LowerExtension(file);
+    const bool isPage = IsOneOf(ext, {"htm", "html"});
+    const bool isPicture = IsOneOf(ext, {"bmp", "gif", "jpg", "jpeg", "png"});
+    if (!isPage && !isPicture) {
+        return;
+    }
+    const std::string path = ResolveLink(FolderOf(d->fileName), file);
+    if (isPage) {
+        const bool shown = !d->fileName.empty() && CleanFileSystemPath(d->fileName) == DecodeFileName(path);
+        if (!shown) {
+            OpenDocumentFile(path);
+        }
+        if (!anchor.isEmpty()) {
+            scrollToAnchor(anchor);
+        }
+        return;
+    }
+    if (!collection::FileExists(path)) {
+        throw ViewError(kMissingFile + path);
+    }
+    const QString url = QUrl::fromLocalFile(QFileInfo(DecodeFileName(path)).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    ShowPage(QStringLiteral("<img src=\"%1\">").arg(url), path, FolderOf(path), false);
+}
+
+void THtmlView::RaiseHotSpotClick(const QString& href) {
+    const std::string src = ToCp1252(href);
+    TApplication::Guard(
+        [&] {
+            bool handled = false;
+            if (OnHotSpotClick) {
+                OnHotSpotClick(this, src, handled);
+            }
+            if (!handled) {
+                FollowLink(src);
+            }
+        },
+        this);
+}
+
+QVariant THtmlView::loadResource(int type, const QUrl& name) {
+    QString local;
+    if (name.isLocalFile()) {
+        local = name.toLocalFile();
+    } else if (name.isRelative() && !d->resourceFolder.isEmpty()) {
+        local = d->resourceFolder + name.path(QUrl::FullyDecoded);
+    } else {
+        return {};
+    }
+    local.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    QFile f(QDir::cleanPath(local));
+    if (!f.open(QIODevice::ReadOnly)) {
+        return {};
+    }
+    const QByteArray bytes = f.readAll();
+    switch (type) {
+    case QTextDocument::ImageResource: {
+        QImage image;
+        if (!image.loadFromData(bytes)) {
+            return {};
+        }
+        return image;
+    }
+    case QTextDocument::StyleSheetResource:
+        return FromCp1252(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+    default:
+        return bytes;
+    }
+}
+
+// --- mouse and focus ------------------------------------------------------------------------
+
+void THtmlView::mousePressEvent(QMouseEvent* event) {
+    d->leftPressed = event->button() == Qt::LeftButton;
+    d->pressPos = event->position().toPoint();
+    d->pressAnchor = d->leftPressed ? anchorAt(d->pressPos) : QString();
+    QTextBrowser::mousePressEvent(event);
+    SyncFromTextCursor();
+    if (event->button() == Qt::RightButton) {
+        event->accept(); // its release raises OnRightClick
+    }
+}
+
+void THtmlView::mouseMoveEvent(QMouseEvent* event) {
+    QTextBrowser::mouseMoveEvent(event);
+    if (event->buttons() & Qt::LeftButton) {
+        SyncFromTextCursor();
+    }
+}
+
+void THtmlView::mouseReleaseEvent(QMouseEvent* event) {
+    QTextBrowser::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        SyncFromTextCursor();
+        const bool pressedHere = d->leftPressed;
+        d->leftPressed = false;
+        const QString href = anchorAt(event->position().toPoint());
+        // A click, not a drag: the pointer stayed put. (The selection cannot tell: the text
+        // control gives a clicked link the keyboard focus by selecting it.)
+        const bool dragged =
+            (event->position().toPoint() - d->pressPos).manhattanLength() >= QApplication::startDragDistance();
+        if (pressedHere && !dragged && !href.isEmpty() && href == d->pressAnchor) {
+            // The click leaves no selection behind, only the caret where it was pressed.
+            SetCaretPosition(d->caret);
+            RaiseHotSpotClick(href);
+        }
+    } else if (event->button() == Qt::RightButton && OnRightClick) {
+        TApplication::Guard([&] { OnRightClick(this); }, this);
+    }
+}
+
+void THtmlView::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTextBrowser::mouseDoubleClickEvent(event);
+    SyncFromTextCursor();
+}
+
+void THtmlView::contextMenuEvent(QContextMenuEvent* event) {
+    // The program shows its own menu from OnRightClick; the text edit's menu never opens.
+    event->accept();
+}
+
+void THtmlView::focusInEvent(QFocusEvent* event) {
+    QTextBrowser::focusInEvent(event);
+    UpdateFrame();
+}
+
+void THtmlView::focusOutEvent(QFocusEvent* event) {
+    QTextBrowser::focusOutEvent(event);
+    UpdateFrame();
+}
+
+void THtmlView::UpdateFrame() {
+    if (d->border == BorderStyle::htFocused && hasFocus()) {
+        setFrameStyle(QFrame::Box | QFrame::Plain);
+        setLineWidth(1);
+        setViewportMargins(0, 0, 0, 0);
+    } else {
+        setFrameStyle(QFrame::NoFrame);
+        // Keep the text where it stays while the 1-pixel frame is drawn.
+        const int m = d->border == BorderStyle::htFocused ? 1 : 0;
+        setViewportMargins(m, m, m, m);
+    }
+}
+
+// --- declared properties --------------------------------------------------------------------
+
+void THtmlView::SetDefFontName(const QString& family) {
+    d->font.setFamily(family);
+    setFont(d->font);
+    document()->setDefaultFont(d->font);
+}
+
+void THtmlView::SetDefPreFontName(const QString& family) {
+    QString quoted = family;
+    quoted.remove(QLatin1Char('"'));
+    document()->setDefaultStyleSheet(
+        QStringLiteral("pre, code, tt, kbd, samp { font-family: \"%1\"; }").arg(quoted));
+}
+
+void THtmlView::SetDefFontSize(int points) {
+    if (points > 0) {
+        d->font.setPointSize(points);
+        setFont(d->font);
+        document()->setDefaultFont(d->font);
+    }
+}
+
+void THtmlView::SetDefBackground(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::Base, colour);
+    setPalette(p);
+}
+
+void THtmlView::SetBorderStyle(BorderStyle style) {
+    d->border = style;
+    UpdateFrame();
+}
+
+void THtmlView::SetNoSelect(bool noSelect) {
+    d->noSelect = noSelect;
+    setTextInteractionFlags(noSelect ? Qt::LinksAccessibleByMouse
+                                     : Qt::TextSelectableByMouse | Qt::LinksAccessibleByMouse);
+}
+
+void THtmlView::SetPrintMargins(double leftCm, double topCm, double rightCm, double bottomCm) {
+    d->margins[0] = leftCm;
+    d->margins[1] = topCm;
+    d->margins[2] = rightCm;
+    d->margins[3] = bottomCm;
+}
+
+void THtmlView::SetPrintScale(double scale) {
+    d->printScale = scale > 0 ? scale : 1.0;
+}
+
+// --- printing -------------------------------------------------------------------------------
+
+namespace {
+
+struct PrintLayout {
+    std::unique_ptr<QTextDocument> doc;
+    QPointF origin;   // top-left of the text area in the painter's coordinates
+    QSizeF page;      // one page of text in layout units
+    double scale = 1.0;
+};
+
+} // namespace
+
+QPrinter& THtmlView::PrinterForJob() {
+    QPrinter& printer = CurrentPrinter();
+    // Without a system printer Qt falls back to PDF output; that counts as a printer only
+    // when a file was named for it.
+    const bool available = printer.outputFormat() == QPrinter::PdfFormat
+                               ? !printer.outputFileName().isEmpty()
+                               : !QPrinterInfo::availablePrinters().isEmpty() && printer.isValid();
+    if (!available) {
+        throw ViewError("Printer not available");
+    }
+    return printer;
+}
+
+namespace {
+
+PrintLayout LayOut(QTextDocument* source, QObject* resourceOwner, QPrinter& printer, const double (&marginsCm)[4],
+                   double scale) {
+    PrintLayout layout;
+    layout.scale = scale;
+    layout.doc.reset(source->clone(resourceOwner));
+    layout.doc->setBaseUrl(source->baseUrl());
+    layout.doc->documentLayout()->setPaintDevice(&printer);
+
+    const int dpi = printer.resolution();
+    const QPageLayout pageLayout = printer.pageLayout();
+    const QRectF paper = pageLayout.fullRectPixels(dpi);
+    const QRectF printable = pageLayout.paintRectPixels(dpi);
+    const auto px = [dpi](double cm) { return cm / 2.54 * dpi; };
+    QRectF body = paper.adjusted(px(marginsCm[0]), px(marginsCm[1]), -px(marginsCm[2]), -px(marginsCm[3]));
+    body = body.intersected(printable);
+    if (body.width() < 1 || body.height() < 1) {
+        body = printable;
+    }
+    layout.origin = body.topLeft() - (printer.fullPage() ? paper.topLeft() : printable.topLeft());
+    layout.page = QSizeF(body.width() / scale, body.height() / scale);
+    layout.doc->setPageSize(layout.page);
+    return layout;
+}
+
+} // namespace
+
+int THtmlView::CountPrintPages() {
+    if (document()->isEmpty()) {
+        return 0;
+    }
+    return CountPrintPages(PrinterForJob());
+}
+
+int THtmlView::CountPrintPages(QPrinter& printer) {
+    if (document()->isEmpty()) {
+        return 0;
+    }
+    return LayOut(document(), this, printer, d->margins, d->printScale).doc->pageCount();
+}
+
+void THtmlView::PrintPageRange(int first, int last) {
+    if (document()->isEmpty()) {
+        return;
+    }
+    PrintPageRange(PrinterForJob(), first, last);
+}
+
+void THtmlView::PrintPageRange(QPrinter& printer, int first, int last) {
+    if (document()->isEmpty()) {
+        return;
+    }
+    const PrintLayout layout = LayOut(document(), this, printer, d->margins, d->printScale);
+    const int from = std::max(first, 1);
+    const int to = std::min(last, layout.doc->pageCount());
+    if (from > to) {
+        return;
+    }
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        throw ViewError("Printer not available");
+    }
+    for (int page = from; page <= to; ++page) {
+        if (page > from) {
+            printer.newPage();
+        }
+        const QRectF clip(0, (page - 1) * layout.page.height(), layout.page.width(), layout.page.height());
+        painter.save();
+        painter.translate(layout.origin);
+        painter.scale(layout.scale, layout.scale);
+        painter.translate(0, -clip.top());
+        painter.setClipRect(clip);
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.clip = clip;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        layout.doc->documentLayout()->draw(&painter, context);
+        painter.restore();
+        // Keep the window painting while a long document prints.
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    painter.end();
+}
+
+} // namespace platform

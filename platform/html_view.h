@@ -17,6 +17,8 @@
 #include <QColor>
 #include <QTextBrowser>
 
+class QPrinter;
+
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -62,7 +64,8 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
     /// Follows a link the way the view does when no handler takes it: "#name" scrolls, a page
     /// (.htm/.html) relative to the shown page's folder opens (and scrolls to its "#" anchor), a
     /// picture (.bmp/.gif/.jpg/.jpeg/.png) is shown alone, anything else is ignored. A missing
-    /// page throws ViewError("Can't locate file: " + path).
+    /// page or picture throws ViewError("Can't locate file: " + path), path resolved with "/":
+    ///   shown "/o/dados/a\3f\p.htm", src "..\x.htm#s" -> opens "/o/dados/a/x.htm", scrolls to "s"
     void FollowLink(const std::string& src);
 
     // Declared properties of the forms.
@@ -79,9 +82,14 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
     int CountPrintPages();
     /// Prints pages first..last (1-based; 0 counts as 1) as one job to the current printer.
     void PrintPageRange(int first, int last);
+    /// The same on a given printer (a PDF printer in tests). No check for a system printer.
+    int CountPrintPages(QPrinter& printer);
+    void PrintPageRange(QPrinter& printer, int first, int last);
 
     /// Raised on a click on a link: `src` the href as written (Windows-1252), `handled` false on
-    /// entry; a handler that takes the link sets it true.
+    /// entry; a handler that takes the link sets it true. The handler and the view's own
+    /// FollowLink run inside the default error box's guard: a failure that leaves the handler is
+    /// shown there, and the link is then not followed.
     std::function<void(THtmlView* sender, const std::string& src, bool& handled)> OnHotSpotClick;
     /// Raised when the right mouse button is released over the document.
     std::function<void(THtmlView* sender)> OnRightClick;
@@ -92,8 +100,18 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    void ShowPage(const QString& html, const std::string& name, const std::string& folder, bool keepScroll);
+    void ApplySelection();
+    void SyncFromTextCursor();
+    void UpdateFrame();
+    void RaiseHotSpotClick(const QString& href);
+    QPrinter& PrinterForJob();
+
     struct Private;
     std::unique_ptr<Private> d;
 };

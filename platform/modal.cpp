@@ -1,1 +1,105 @@
-// in progress
+#include "platform/modal.h"
+
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace platform {
+
+namespace {
+
+class QtModalHost final : public ModalHost {
+  public:
+    void MessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) override {
+        const QMessageBox::Icon qtIcon = icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information;
+        QMessageBox box(qtIcon, caption, text, QMessageBox::Ok, owner);
+        // Task-modal: no window of the program takes input until the box is closed.
+        box.setWindowModality(Qt::ApplicationModal);
+        box.exec();
+    }
+
+    bool RunSaveDialog(QWidget* owner, SaveDialogRequest& request) override {
+        QFileDialog dialog(owner);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // An existing file is replaced without a question.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+        const QStringList filters = QtNameFilters(request.filter);
+        dialog.setNameFilters(filters);
+        if (request.filterIndex >= 1 && request.filterIndex <= filters.size()) {
+            dialog.selectNameFilter(filters.at(request.filterIndex - 1));
+        }
+        QString suffix = request.defaultExt;
+        if (suffix.startsWith(QLatin1Char('.'))) {
+            suffix.remove(0, 1);
+        }
+        dialog.setDefaultSuffix(suffix);
+        if (!request.fileName.isEmpty()) {
+            dialog.selectFile(request.fileName);
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return false;
+        }
+        request.fileName = dialog.selectedFiles().constFirst();
+        const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+        if (chosen >= 0) {
+            request.filterIndex = static_cast<int>(chosen) + 1;
+        }
+        return true;
+    }
+
+    bool RunPrintDialog(QWidget* owner, PrintDialogRequest& request) override {
+        QPrinter& printer = CurrentPrinter();
+        QPrintDialog dialog(&printer, owner);
+        // No page range, no selection, no current page, no print to file: the printer, its
+        // setup and the copies only. The whole document is always printed.
+        dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
+        printer.setPrintRange(QPrinter::AllPages);
+        if (dialog.exec() != QDialog::Accepted) {
+            return false;
+        }
+        // The range is always the whole document: from and to come back as they went in.
+        request.copies = printer.copyCount();
+        return true;
+    }
+};
+
+ModalHost* installedHost = nullptr;
+
+} // namespace
+
+ModalHost& Modal() {
+    static QtModalHost realHost;
+    return installedHost != nullptr ? *installedHost : realHost;
+}
+
+void SetModalHost(ModalHost* host) {
+    installedHost = host;
+}
+
+QPrinter& CurrentPrinter() {
+    // Never deleted: it lives as long as the process, and a printer torn down after the
+    // application object at exit would touch a gone print system.
+    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
+    return *printer;
+}
+
+QStringList QtNameFilters(const QString& filter) {
+    QStringList result;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QStringList patterns = parts.at(i + 1).split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        for (QString& pattern : patterns) {
+            pattern = pattern.trimmed();
+        }
+        patterns.removeAll(QString());
+        if (patterns.isEmpty()) {
+            continue;
+        }
+        result.append(parts.at(i) + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')'));
+    }
+    return result;
+}
+
+} // namespace platform

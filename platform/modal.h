@@ -4,19 +4,22 @@
 // ever waits on a nested event loop.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <string>
+
+class QPrinter;
 
 namespace platform {
 
 enum class MessageIcon { Information, Error };
 
 struct SaveDialogRequest {
-    QString filter;       // "Arquivo HTML|*.html|Arquivo Texto|*.txt"
-    QString defaultExt;   // ".html"
-    int filterIndex = 1;  // 1-based, in and out
-    QString fileName;     // in and out: the last chosen full path
+    QString filter;      // "Arquivo HTML|*.html|Arquivo Texto|*.txt"
+    QString defaultExt;  // ".html"
+    int filterIndex = 1; // 1-based, in and out
+    QString fileName;    // in and out: the last chosen full path
 };
 
 struct PrintDialogRequest {
@@ -42,5 +45,16 @@ class ModalHost {
 ModalHost& Modal();
 /// Installs `host` (not owned); nullptr restores the real dialogs.
 void SetModalHost(ModalHost* host);
+
+/// The process's current printer: the one the print dialog configures and printing uses.
+/// Created on first use (needs the application object).
+QPrinter& CurrentPrinter();
+
+/// A filter in the class library's form as Qt's name filters, one per file type:
+///   QtNameFilters("Arquivo HTML|*.html|Arquivo Texto|*.txt")
+///       == {"Arquivo HTML (*.html)", "Arquivo Texto (*.txt)"}
+///   QtNameFilters("Paginas|*.htm;*.html") == {"Paginas (*.htm *.html)"}
+/// A description without a pattern is dropped.
+QStringList QtNameFilters(const QString& filter);
 
 } // namespace platform

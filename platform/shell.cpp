@@ -1,1 +1,51 @@
-// in progress
+// GIO first: its headers use "signals" as a name, which Qt's headers define as a macro.
+#include <gio/gio.h>
+
+#include "platform/shell.h"
+
+#include "platform/cp1252.h"
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+ShellOpenHandler& handlerOverride() {
+    static ShellOpenHandler handler;
+    return handler;
+}
+
+// The desktop's default handler for the link's scheme, launched by GIO. The link goes to it as
+// one URI; no shell ever sees it.
+bool openWithDesktop(const std::string& link) {
+    const QByteArray uri = FromCp1252(link).toUtf8();
+    const char* scheme = g_uri_peek_scheme(uri.constData()); // interned, lower case
+    if (scheme == nullptr) {
+        return false;
+    }
+    GAppInfo* handler = g_app_info_get_default_for_uri_scheme(scheme);
+    if (handler == nullptr) {
+        return false;
+    }
+    g_object_unref(handler);
+    GError* error = nullptr;
+    const gboolean launched = g_app_info_launch_default_for_uri(uri.constData(), nullptr, &error);
+    if (error != nullptr) {
+        g_error_free(error);
+    }
+    return launched != FALSE;
+}
+
+} // namespace
+
+bool ShellOpen(const std::string& link) {
+    const ShellOpenHandler& handler = handlerOverride();
+    return handler ? handler(link) : openWithDesktop(link);
+}
+
+void SetShellOpenHandler(ShellOpenHandler handler) {
+    handlerOverride() = std::move(handler);
+}
+
+} // namespace platform

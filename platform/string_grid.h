@@ -1,6 +1,7 @@
 #pragma once
 // TStringGrid: an owner-drawn grid of one column that paints only its visible rows, so a million
-// rows open and scroll as fast as ten.
+// rows open and scroll as fast as ten. Nothing is stored per row: the grid knows only the row
+// count, the current row and the top row (the vertical scroll bar's value is the top row index).
 //
 // Click events as the forms need them: OnClick on mouse release over a row (also the current
 // one), on keyboard moves of the current row, and when the program sets another row; setting
@@ -28,6 +29,7 @@ class TStringGrid : public QAbstractScrollArea {
     /// changed.
     void SetRow(int row);
     int TopRow() const;
+    /// Rows wholly inside the viewport from the top row on (at least 1).
     int VisibleRowCount() const;
 
     void SetDefaultRowHeight(int pixels);
@@ -37,27 +39,33 @@ class TStringGrid : public QAbstractScrollArea {
     /// The colour painted below the last row.
     void SetColor(const QColor& colour);
 
-    /// The rectangle of a cell in viewport coordinates.
+    /// The rectangle of a cell in viewport coordinates; empty when the row is not on screen.
     QRect CellRect(int col, int row) const;
 
     std::function<void(TStringGrid* sender)> OnClick;
-    /// Paints one visible cell; `state` holds gdSelected for the current row, focused or not.
+    /// Paints one visible cell; `state` holds gdSelected for the current row, focused or not
+    /// (and gdFocused too while the grid has the focus). The painter is clipped to `rect`.
     std::function<void(TStringGrid* sender, int col, int row, const QRect& rect, int state, QPainter& painter)>
         OnDrawCell;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void updateScrollBar();
     void scrollToRow(int row);
-    void moveCurrentRow(int row, bool raiseClick);
+    void moveCurrentRow(int row, bool notify);
+    void raiseClick();
     int rowAt(int y) const;
+    int fullyVisibleRows() const;
 
     int m_rowCount = 5;
     int m_row = 0;

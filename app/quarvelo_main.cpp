@@ -1,0 +1,6 @@
+// The first edition's executable.
+
+#include "app/editions.h"
+#include "app/program.h"
+
+int main(int argc, char** argv) { return app::RunProgram(argc, argv, app::QuarveloEdition()); }

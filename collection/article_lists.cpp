@@ -1,0 +1,109 @@
+#include "collection/article_lists.h"
+
+#include "collection/errors.h"
+#include "collection/file_io.h"
+#include "collection/search_key.h"
+
+#include <array>
+#include <optional>
+
+namespace collection {
+
+namespace {
+
+// Opens every file before reading any, then reads each whole in the same order. The files are
+// closed when `open` goes out of scope, also when an open or a read throws; a file after the
+// one that failed to open is never opened.
+template <std::size_t N>
+std::array<std::string, N> ReadIndexFiles(const DataFolders& folders, const std::array<const char*, N>& names) {
+    std::array<std::string, N> paths;
+    for (std::size_t i = 0; i < N; ++i) {
+        paths[i] = folders.pathOutput + names[i];
+    }
+    std::array<std::optional<detail::InputFile>, N> open;
+    std::string fsPath;
+    for (std::size_t i = 0; i < N; ++i) {
+        detail::AssignFileSystemPath(fsPath, paths[i]);
+        open[i].emplace(fsPath.c_str(), paths[i]);
+    }
+    std::array<std::string, N> texts;
+    for (std::size_t i = 0; i < N; ++i) {
+        texts[i].resize(open[i]->Size());
+        texts[i].resize(open[i]->Read(texts[i].data(), texts[i].size()));
+    }
+    return texts;
+}
+
+} // namespace
+
+void LoadCollection(const DataFolders& folders, ArticleLists& lists) {
+    auto texts = ReadIndexFiles<3>(folders, {"lista_nome.txt", "filemd5.txt", "lista_atuacao.txt"});
+    lists.listNomes.AssignWithBlank(texts[0]);
+    // The names text is no longer needed as stored: it becomes the keys where it lies.
+    MakeSearchKeyInPlace(texts[0]);
+    lists.listNomesBusca.Assign(std::move(texts[0]));
+    lists.listArquivos.Assign(std::move(texts[1]));
+    lists.listAtuacao.Assign(std::move(texts[2]));
+}
+
+IndexListTexts ReadIndexListFiles(const DataFolders& folders) {
+    auto texts = ReadIndexFiles<5>(
+        folders, {"lista_nome.txt", "lista_data.txt", "filemd5.txt", "lista_atuacao.txt", "lista_regiao.txt"});
+    IndexListTexts result;
+    result.names = std::move(texts[0]);
+    result.dates = std::move(texts[1]);
+    result.paths = std::move(texts[2]);
+    result.types = std::move(texts[3]);
+    result.regions = std::move(texts[4]);
+    return result;
+}
+
+void FillArticleLists(IndexListTexts&& texts, ArticleLists& lists) {
+    LineList names;
+    names.Assign(std::string_view(texts.names));
+    MakeSearchKeyInPlace(texts.names);
+    lists.listNomesBusca.Assign(std::move(texts.names));
+    lists.listArquivos.Assign(std::move(texts.paths));
+    lists.listAtuacao.Assign(std::move(texts.types));
+    lists.listRegiao.Assign(std::move(texts.regions));
+    lists.listData.Assign(std::move(texts.dates));
+
+    // Chronology lines " " + date + " " + name, as far as there are dates; names beyond the
+    // last date stay as stored.
+    const std::size_t dates = lists.listData.size();
+    const std::size_t count = names.size();
+    const std::size_t withDate = dates < count ? dates : count;
+    std::size_t bytes = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        bytes += names[i].size();
+    }
+    for (std::size_t i = 0; i < withDate; ++i) {
+        bytes += lists.listData[i].size() + 2;
+    }
+    LineList grid;
+    grid.Reserve(count, bytes);
+    std::string line;
+    for (std::size_t i = 0; i < withDate; ++i) {
+        line.clear();
+        line.push_back(' ');
+        line.append(lists.listData[i]);
+        line.push_back(' ');
+        line.append(names[i]);
+        grid.Append(line);
+    }
+    for (std::size_t i = withDate; i < count; ++i) {
+        grid.Append(names[i]);
+    }
+    lists.listNomes = std::move(grid);
+    if (dates > count) {
+        // More dates than names: the chronology reaches past the last name.
+        throw ListIndexError(static_cast<long long>(count));
+    }
+}
+
+void FillArticleLists(const IndexListTexts& texts, ArticleLists& lists) {
+    IndexListTexts copy = texts;
+    FillArticleLists(std::move(copy), lists);
+}
+
+} // namespace collection

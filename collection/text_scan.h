@@ -1,0 +1,114 @@
+#pragma once
+// Byte scanning shared by the line lists and the search: finding line breaks and checking
+// whether a text already is clean CR LF text. 16 bytes at a time where SSE2 is available.
+// Internal to the collection library.
+
+#include <cstddef>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace collection::scan {
+
+/// Position of the first CR or LF at or after `from`, or `len` when there is none.
+inline std::size_t FindBreak(const char* data, std::size_t from, std::size_t len) {
+    std::size_t k = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (k + 16 <= len) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
+        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
+        if (mask != 0) {
+            return k + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
+        k += 16;
+    }
+#endif
+    for (; k < len; ++k) {
+        if (data[k] == '\r' || data[k] == '\n') {
+            return k;
+        }
+    }
+    return len;
+}
+
+/// Position of the first CR, LF or NUL at or after `from`, or `len` when there is none.
+inline std::size_t FindBreakOrNul(const char* data, std::size_t from, std::size_t len) {
+    std::size_t k = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    while (k + 16 <= len) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
+        const int mask = _mm_movemask_epi8(hit);
+        if (mask != 0) {
+            return k + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
+        }
+        k += 16;
+    }
+#endif
+    for (; k < len; ++k) {
+        if (data[k] == '\r' || data[k] == '\n' || data[k] == '\0') {
+            return k;
+        }
+    }
+    return len;
+}
+
+/// The length of the text before its first NUL (the whole length when it holds none).
+inline std::size_t LengthBeforeNul(const char* data, std::size_t len) {
+    const void* nul = len == 0 ? nullptr : std::memchr(data, 0, len);
+    return nul == nullptr ? len : static_cast<std::size_t>(static_cast<const char*>(nul) - data);
+}
+
+/// True when the text holds no NUL and every CR is directly followed by LF and every LF
+/// directly preceded by CR: cutting it into lines and joining them with CR LF changes nothing,
+/// except that a CR LF is added when the text does not end with one.
+inline bool IsCleanCrLfText(const char* data, std::size_t len) {
+    std::size_t k = 0;
+    bool pendingCr = false; // the byte before position k was a CR
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i nul = _mm_setzero_si128();
+    while (k + 16 <= len) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
+        const unsigned crBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, cr)));
+        const unsigned lfBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lf)));
+        const unsigned nulBits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, nul)));
+        if ((crBits | lfBits | nulBits) != 0 || pendingCr) {
+            if (nulBits != 0) {
+                return false;
+            }
+            const unsigned expectedLf = ((crBits << 1) | (pendingCr ? 1u : 0u)) & 0xFFFFu;
+            if (lfBits != expectedLf) {
+                return false;
+            }
+            pendingCr = (crBits & 0x8000u) != 0;
+        }
+        k += 16;
+    }
+#endif
+    for (; k < len; ++k) {
+        const char c = data[k];
+        if (pendingCr) {
+            if (c != '\n') {
+                return false;
+            }
+            pendingCr = false;
+        } else if (c == '\n' || c == '\0') {
+            return false;
+        } else if (c == '\r') {
+            pendingCr = true;
+        }
+    }
+    return !pendingCr;
+}
+
+} // namespace collection::scan

@@ -1,0 +1,139 @@
+#include "forms/layout_widgets.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPixmap>
+
+#include <algorithm>
+
+// ---- TPanel ------------------------------------------------------------------------------------
+
+TPanel::TPanel(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+
+void TPanel::SetColor(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    setPalette(p);
+}
+
+QColor TPanel::Color() const { return palette().color(QPalette::Window); }
+
+// ---- TImage ------------------------------------------------------------------------------------
+
+TImage::TImage(QWidget* parent) : QLabel(parent) {
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    setScaledContents(false);
+    setAutoFillBackground(false);
+}
+
+void TImage::SetPicture(const QString& fileName) {
+    const QPixmap picture(fileName);
+    if (!picture.isNull()) {
+        setPixmap(picture);
+    }
+}
+
+void TImage::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click && OnClick) {
+        OnClick(this);
+    }
+}
+
+// ---- TSplitter ---------------------------------------------------------------------------------
+
+TSplitter::TSplitter(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+    setCursor(Qt::SplitHCursor);
+    setFixedWidth(3);
+}
+
+void TSplitter::SetColor(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, colour);
+    setPalette(p);
+}
+
+int TSplitter::WidthFor(int startWidth, int dx) const {
+    const int maxWidth = m_control ? m_control->maximumWidth() : QWIDGETSIZE_MAX;
+    return std::clamp(startWidth + dx, m_minSize, std::max(m_minSize, maxWidth));
+}
+
+void TSplitter::setControlWidth(int width) {
+    if (!m_control || m_control->width() == width) {
+        return;
+    }
+    m_control->resize(width, m_control->height());
+    if (OnMoving) {
+        OnMoving(this);
+    }
+}
+
+void TSplitter::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton || !m_control || m_dragging) {
+        return;
+    }
+    m_dragging = true;
+    m_startX = qRound(event->globalPosition().x());
+    m_startWidth = m_control->width();
+    // Escape gives the drag up; the keys come here while the button is held.
+    grabKeyboard();
+}
+
+void TSplitter::mouseMoveEvent(QMouseEvent* event) {
+    if (m_dragging) {
+        setControlWidth(WidthFor(m_startWidth, qRound(event->globalPosition().x()) - m_startX));
+    }
+}
+
+void TSplitter::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_dragging && event->button() == Qt::LeftButton) {
+        setControlWidth(WidthFor(m_startWidth, qRound(event->globalPosition().x()) - m_startX));
+        endDrag(false);
+    }
+}
+
+void TSplitter::keyPressEvent(QKeyEvent* event) {
+    if (m_dragging && event->key() == Qt::Key_Escape) {
+        endDrag(true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TSplitter::hideEvent(QHideEvent* event) {
+    if (m_dragging) {
+        endDrag(true);
+    }
+    QWidget::hideEvent(event);
+}
+
+void TSplitter::endDrag(bool givenUp) {
+    m_dragging = false;
+    releaseKeyboard();
+    if (givenUp) {
+        setControlWidth(m_startWidth);
+    }
+    if (OnMoved) {
+        OnMoved(this);
+    }
+}
+
+// ---- TEdit -------------------------------------------------------------------------------------
+
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void TEdit::focusInEvent(QFocusEvent* event) {
+    QLineEdit::focusInEvent(event);
+    if (event->reason() != Qt::MouseFocusReason) {
+        selectAll();
+    }
+}

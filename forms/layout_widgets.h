@@ -1,0 +1,95 @@
+#pragma once
+// Small widgets the forms are built from: a coloured panel, a picture, and the splitter that
+// resizes the left-docked panel beside it.
+//
+//   TSplitter dragged 500 px to the right of a 193-wide panel whose maximum width is 250:
+//       the panel becomes 250 wide, then OnMoved runs.
+//   dragged past the left end: the panel keeps the splitter's minimum size, 30.
+//   Escape during the drag: the panel gets its width back, and OnMoved runs all the same.
+
+#include <QColor>
+#include <QLabel>
+#include <QLineEdit>
+#include <QWidget>
+
+#include <functional>
+
+/// A panel without a bevel: a plain widget that paints its own background colour.
+class TPanel : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TPanel(QWidget* parent = nullptr);
+
+    void SetColor(const QColor& colour);
+    QColor Color() const;
+};
+
+/// A picture drawn at its own size from the top-left corner, cut off by the component's edges;
+/// without a picture it is a transparent area. Raises OnClick on a left click released over it.
+class TImage : public QLabel {
+    Q_OBJECT
+  public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    /// Loads the picture file (a resource path such as ":/quarvelo/banner.png"); a picture that
+    /// cannot be read leaves the area empty.
+    void SetPicture(const QString& fileName);
+
+    std::function<void(TImage* sender)> OnClick;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+  private:
+    bool m_pressed = false;
+};
+
+/// A vertical drag handle docked to the right of `control`. Dragging it sets the control's width
+/// within [MinSize(), the control's maximum width]; OnMoving asks the owner to lay out again
+/// after each change, OnMoved runs when the drag ends, also when it is given up.
+class TSplitter : public QWidget {
+    Q_OBJECT
+  public:
+    explicit TSplitter(QWidget* parent = nullptr);
+
+    void SetColor(const QColor& colour);
+    void SetControl(QWidget* control) { m_control = control; }
+    QWidget* Control() const { return m_control; }
+    void SetMinSize(int pixels) { m_minSize = pixels; }
+    int MinSize() const { return m_minSize; }
+
+    /// The width the control gets when the splitter is dragged by `dx` from `startWidth`.
+    int WidthFor(int startWidth, int dx) const;
+
+    std::function<void(TSplitter* sender)> OnMoving;
+    std::function<void(TSplitter* sender)> OnMoved;
+
+  protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+  private:
+    void setControlWidth(int width);
+    void endDrag(bool givenUp);
+
+    QWidget* m_control = nullptr;
+    int m_minSize = 30;
+    bool m_dragging = false;
+    int m_startX = 0;     // global x where the drag began
+    int m_startWidth = 0; // the control's width then
+};
+
+/// An edit box that selects its whole text when it gets the focus by any means but a mouse click
+/// (Tab, a shortcut, or the program's setFocus); a click places the caret as usual.
+class TEdit : public QLineEdit {
+    Q_OBJECT
+  public:
+    explicit TEdit(QWidget* parent = nullptr);
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override;
+};

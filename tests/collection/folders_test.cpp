@@ -1,0 +1,117 @@
+#include "collection/errors.h"
+#include "collection/folders.h"
+
+#include "collection_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace collection {
+namespace {
+
+using testing::TempDataFolder;
+
+struct FolderCase {
+    const char* executable;
+    const char* output;
+};
+
+class DataFoldersTest : public ::testing::TestWithParam<FolderCase> {};
+
+TEST_P(DataFoldersTest, OutputFolderLiesBesideTheExecutable) {
+    const DataFolders f = DataFoldersFor(GetParam().executable);
+    EXPECT_EQ(f.pathOutput, GetParam().output);
+    EXPECT_EQ(f.pathDados, std::string(GetParam().output) + "dados/");
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DataFoldersTest,
+                         ::testing::Values(FolderCase{"/opt/q/quarvelo", "/opt/q/output/"},
+                                           FolderCase{"/quarvelo", "/output/"},
+                                           FolderCase{"/a b/c.d/reader", "/a b/c.d/output/"},
+                                           FolderCase{"/opt/q/", "/opt/q/output/"},
+                                           FolderCase{"reader", "/output/"}));
+
+TEST(DataFoldersTest, SetDataFoldersKeepsThemForTheProcess) {
+    SetDataFolders("/x/y/reader");
+    EXPECT_EQ(CurrentDataFolders().pathOutput, "/x/y/output/");
+    EXPECT_EQ(CurrentDataFolders().pathDados, "/x/y/output/dados/");
+}
+
+TEST(FileAccessTest, BackslashesMeetTheFileSystemAsSlashes) {
+    EXPECT_EQ(ToFileSystemPath("/x/dados/a\\3f\\0123"), "/x/dados/a/3f/0123");
+    TempDataFolder dir;
+    dir.WritePage("a\\3f\\page.htm", "<p>");
+    const std::string stored = dir.Folders().pathDados + "a\\3f\\page.htm";
+    EXPECT_TRUE(FileExists(stored));
+    EXPECT_EQ(ReadWholeFile(stored), "<p>");
+    EXPECT_FALSE(FileExists(dir.Folders().pathDados + "a\\3f")); // a folder is not a file
+    EXPECT_FALSE(FileExists(dir.Folders().pathDados + "a\\3f\\missing.htm"));
+    EXPECT_FALSE(FileExists(""));
+}
+
+TEST(FileAccessTest, ReadWholeFileGivesEveryByte) {
+    TempDataFolder dir;
+    const std::string bytes("a\0\r\n\xFF" "b", 6);
+    dir.WriteList("f.txt", bytes);
+    EXPECT_EQ(ReadWholeFile(dir.OutputPath("f.txt")), bytes);
+    dir.WriteList("empty.txt", "");
+    EXPECT_EQ(ReadWholeFile(dir.OutputPath("empty.txt")), "");
+}
+
+TEST(FileAccessTest, UnreadableFilesFailWithThePathAsGiven) {
+    TempDataFolder dir;
+    dir.MakeOutputFolder();
+    const std::string missing = dir.Folders().pathDados + "a\\missing.txt";
+    const std::string folder = dir.Folders().pathDados;
+    ::mkfifo(ToFileSystemPath(dir.OutputPath("fifo")).c_str(), 0600);
+    for (const std::string& path : {missing, folder, dir.OutputPath("fifo")}) {
+        try {
+            ReadWholeFile(path);
+            FAIL() << path;
+        } catch (const FileOpenError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+        }
+    }
+}
+
+TEST(FileAccessTest, WriteWholeFileReplacesTheContent) {
+    TempDataFolder dir;
+    dir.WriteList("search.html", "old content that is longer");
+    WriteWholeFile(dir.OutputPath("search.html"), "new");
+    EXPECT_EQ(dir.ReadOutput("search.html"), "new");
+    WriteWholeFile(dir.OutputPath("fresh.html"), "");
+    EXPECT_TRUE(FileExists(dir.OutputPath("fresh.html")));
+    // Nothing is left beside the target.
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(ToFileSystemPath(dir.Folders().pathOutput))) {
+        ++files;
+    }
+    EXPECT_EQ(files, 2u); // search.html and fresh.html
+}
+
+TEST(FileAccessTest, WriteWholeFileFailureKeepsTheOldFile) {
+    TempDataFolder dir;
+    const std::string noFolder = dir.Root() + "nowhere/search.html";
+    try {
+        WriteWholeFile(noFolder, "x");
+        FAIL();
+    } catch (const FileCreateError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot create file " + noFolder);
+    }
+    // A target that is a folder cannot be replaced; the folder and its content stay.
+    dir.WriteList("search.html/inner", "keep");
+    EXPECT_THROW(WriteWholeFile(dir.OutputPath("search.html"), "x"), FileCreateError);
+    EXPECT_EQ(dir.ReadOutput("search.html/inner"), "keep");
+    std::size_t files = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(ToFileSystemPath(dir.Folders().pathOutput))) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1u);
+}
+
+} // namespace
+} // namespace collection

@@ -1,0 +1,290 @@
+// The main window: sizing by the screen, creation with good and bad collections, docking and the
+// three layout rules.
+
+#include "forms/form_main.h"
+#include "forms/layout_widgets.h"
+#include "forms/zore_status.h"
+#include "platform/application.h"
+#include "platform/html_view.h"
+#include "platform/string_grid.h"
+#include "tests/forms/form_fixture.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+
+#include <memory>
+#include <ostream>
+
+namespace {
+
+class MainWindowTest : public formtest::CollectionFixture {
+  protected:
+    void SetUp() override {
+        CollectionFixture::SetUp();
+        platform::TApplication::SetTitle("Quarvelo");
+    }
+
+    std::unique_ptr<TformMain> Create(QSize screen = QSize(1024, 768), TformStatus* status = nullptr) {
+        MainWindowContext context;
+        context.executablePath = executablePath();
+        context.screenSize = [screen] { return screen; };
+        context.status = status;
+        return std::make_unique<TformMain>(std::move(context));
+    }
+
+    /// Shows the window and lets it lay itself out.
+    static void Show(TformMain& window) {
+        window.show();
+        QApplication::processEvents();
+    }
+
+    static int GridBottom(const TformMain& w) { return w.GridNomes->y() + w.GridNomes->height(); }
+};
+
+// ---- Sizing by the screen ----------------------------------------------------------------------
+
+struct SizingCase {
+    QSize screen;
+    bool maximized;
+    QSize restored; // the window's size when not maximized
+};
+
+void PrintTo(const SizingCase& c, std::ostream* os) {
+    *os << c.screen.width() << "x" << c.screen.height();
+}
+
+class SizingTest : public MainWindowTest, public ::testing::WithParamInterface<SizingCase> {};
+
+TEST_P(SizingTest, sizesTheWindowByTheScreen) {
+    const SizingCase& c = GetParam();
+    auto window = Create(c.screen);
+    EXPECT_EQ(window->isMaximized(), c.maximized);
+    EXPECT_EQ(window->normalGeometry().size(), c.restored);
+    if (!c.maximized) {
+        EXPECT_EQ(window->size(), c.restored);
+        // Centred on the screen.
+        EXPECT_EQ(window->x(), (c.screen.width() - c.restored.width()) / 2);
+        EXPECT_EQ(window->y(), (c.screen.height() - c.restored.height()) / 2);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SizingTest,
+                         ::testing::Values(SizingCase{{1024, 768}, false, {921, 691}},
+                                           SizingCase{{800, 600}, false, {720, 540}},
+                                           SizingCase{{799, 600}, true, {640, 540}},
+                                           SizingCase{{800, 599}, true, {640, 539}},
+                                           SizingCase{{640, 480}, true, {640, 480}},
+                                           SizingCase{{1920, 1080}, false, {1728, 972}}));
+
+// ---- Creation ----------------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, creation_readsTheListsClosesTheStatusAndOpensTheHomePage) {
+    auto* status = new TformStatus();
+    QPointer<TformStatus> watch = status;
+    status->show();
+    auto window = Create(QSize(1024, 768), status);
+
+    EXPECT_TRUE(modal.messages.empty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quarvelo"));
+    EXPECT_EQ(window->GridNomes->RowCount(), 3);
+    EXPECT_EQ(window->lists().ArticleCount(), 3u);
+    EXPECT_EQ(window->folders().pathOutput, outputPath());
+    EXPECT_FALSE(status->isVisible());
+    EXPECT_FALSE(watch.isNull()) << "closed, not freed";
+    EXPECT_EQ(window->viewer->DocumentFileName(), outputPath() + "principal.htm");
+    EXPECT_TRUE(window->history().listVolta().empty()) << "nothing recorded while the window is created";
+
+    window.reset();
+    EXPECT_TRUE(watch.isNull()) << "the destroy handler frees the status window";
+}
+
+TEST_F(MainWindowTest, emptyNamesList_givesOneEmptyRow) {
+    WriteOutputFile("lista_nome.txt", "");
+    WriteOutputFile("filemd5.txt", "");
+    WriteOutputFile("lista_atuacao.txt", "");
+    auto window = Create();
+    EXPECT_TRUE(modal.messages.empty());
+    EXPECT_EQ(window->lists().ArticleCount(), 0u);
+    EXPECT_EQ(window->GridNomes->RowCount(), 1);
+}
+
+TEST_F(MainWindowTest, missingHomePage_noMessageAndAnEmptyView) {
+    RemoveOutputFile("principal.htm");
+    auto window = Create();
+    EXPECT_TRUE(modal.messages.empty());
+    EXPECT_EQ(window->viewer->DocumentFileName(), "");
+    EXPECT_TRUE(window->viewer->toPlainText().isEmpty());
+    EXPECT_EQ(window->GridNomes->RowCount(), 3) << "the rest of the window works";
+}
+
+TEST_F(MainWindowTest, missingPageList_errorBoxSkipsTheRestButKeepsTheSizeAndCaption) {
+    RemoveOutputFile("filemd5.txt");
+    auto* status = new TformStatus();
+    status->show();
+    auto window = Create(QSize(1024, 768), status);
+
+    ASSERT_EQ(modal.messages.size(), 1u);
+    EXPECT_EQ(modal.messages[0].text, QString::fromStdString("Cannot open file " + outputPath() + "filemd5.txt."));
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Quarvelo"));
+    EXPECT_EQ(window->size(), QSize(921, 691));
+    EXPECT_EQ(window->GridNomes->RowCount(), 5);
+    EXPECT_TRUE(status->isVisible());
+    EXPECT_EQ(window->viewer->DocumentFileName(), "");
+}
+
+// ---- Layout ------------------------------------------------------------------------------------
+
+TEST_F(MainWindowTest, layout_bannerBarAndViewDockedSearchPanelHidden) {
+    auto window = Create(QSize(1024, 768));
+    Show(*window);
+    const int w = window->width();
+    const int h = window->height();
+
+    EXPECT_EQ(window->panelTop->geometry(), QRect(0, 0, w, 89));
+    EXPECT_EQ(window->panelBottom->geometry(), QRect(0, h - 35, w, 35));
+    EXPECT_FALSE(window->panelBusca->isVisible());
+    EXPECT_FALSE(window->Splitter1->isVisible());
+    EXPECT_EQ(window->panelBase->geometry(), QRect(0, 89, w, h - 89 - 35));
+    EXPECT_EQ(window->viewer->geometry(), QRect(QPoint(0, 0), window->panelBase->size()));
+    EXPECT_EQ(window->Image4->geometry(), QRect(57, 2, 203, 56));
+    EXPECT_EQ(window->Image4->property("Hint").toString(), QStringLiteral("principal.htm"));
+
+    const QPushButton* buttons[] = {window->BitBtn3, window->BitBtn1, window->BitBtn2, window->BitBtn5,
+                                    window->BitBtn6};
+    const int lefts[] = {13, 106, 199, 292, 386};
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(buttons[i]->geometry(), QRect(lefts[i], 5, 91, 27)) << i;
+        EXPECT_TRUE(buttons[i]->text().isEmpty()) << i;
+    }
+}
+
+TEST_F(MainWindowTest, pictures_drawnAtTheirOwnSizeFromTheTopLeft) {
+    auto window = Create();
+    const QLabel* pictures[] = {window->Image1, window->Image2, window->Image3};
+    const QSize sizes[] = {{1500, 94}, {1498, 46}, {612, 1271}};
+    for (int i = 0; i < 3; ++i) {
+        const QPixmap picture = pictures[i]->pixmap();
+        if (picture.isNull()) {
+            GTEST_SKIP() << "artwork not built into the tests";
+        }
+        EXPECT_EQ(picture.size(), sizes[i]) << i;
+        EXPECT_FALSE(pictures[i]->hasScaledContents()) << i;
+        EXPECT_EQ(pictures[i]->alignment(), Qt::AlignLeft | Qt::AlignTop) << i;
+    }
+    EXPECT_TRUE(window->Image4->pixmap().isNull()) << "a transparent click area";
+}
+
+TEST_F(MainWindowTest, localizarTwice_showsPanelAtTheLeftEdgeThenHidesIt) {
+    auto window = Create(QSize(1024, 768));
+    Show(*window);
+    const int restHeight = window->height() - 89 - 35;
+
+    window->BitBtn3->click();
+    EXPECT_TRUE(window->panelBusca->isVisible());
+    EXPECT_TRUE(window->Splitter1->isVisible());
+    EXPECT_EQ(window->panelBusca->geometry(), QRect(0, 89, 193, restHeight));
+    EXPECT_EQ(window->Splitter1->geometry(), QRect(193, 89, 3, restHeight));
+    EXPECT_EQ(window->panelBase->geometry(), QRect(196, 89, window->width() - 196, restHeight));
+    EXPECT_EQ(GridBottom(*window), restHeight - 10);
+    EXPECT_EQ(window->GridNomes->geometry().topLeft(), QPoint(11, 53));
+    EXPECT_EQ(window->Image3->geometry(), QRect(0, 0, 193, restHeight));
+
+    window->BitBtn3->click();
+    EXPECT_FALSE(window->panelBusca->isVisible());
+    EXPECT_FALSE(window->Splitter1->isVisible());
+    EXPECT_EQ(window->panelBase->geometry(), QRect(0, 89, window->width(), restHeight));
+}
+
+TEST_F(MainWindowTest, resizeWhileHidden_thenShow_gridFollowsTheNewHeight) {
+    auto window = Create(QSize(1024, 768));
+    Show(*window);
+    window->resize(900, 600);
+    QApplication::processEvents();
+    window->BitBtn3->click();
+    const int restHeight = 600 - 89 - 35;
+    EXPECT_EQ(window->panelBusca->height(), restHeight);
+    EXPECT_EQ(GridBottom(*window), restHeight - 10);
+
+    // While shown, every size change keeps the grid 10 pixels above the panel's bottom.
+    window->resize(900, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(window->panelBusca->height(), 700 - 89 - 35);
+    EXPECT_EQ(GridBottom(*window), 700 - 89 - 35 - 10);
+}
+
+// Drags the splitter by dx with real mouse events; Escape before the release gives it up.
+void Drag(TSplitter* splitter, int dx, bool giveUp = false) {
+    const QPoint local(1, 10);
+    const QPoint global = splitter->mapToGlobal(local);
+    QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(splitter, &press);
+    QMouseEvent move(QEvent::MouseMove, local + QPoint(dx, 0), global + QPoint(dx, 0), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(splitter, &move);
+    if (giveUp) {
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QApplication::sendEvent(splitter, &escape);
+    }
+    QMouseEvent release(QEvent::MouseButtonRelease, local + QPoint(dx, 0), global + QPoint(dx, 0), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(splitter, &release);
+}
+
+struct DragCase {
+    int dx;
+    int panelWidth;
+    int gridWidth;
+};
+
+void PrintTo(const DragCase& c, std::ostream* os) { *os << "dx " << c.dx; }
+
+class SplitterTest : public MainWindowTest, public ::testing::WithParamInterface<DragCase> {};
+
+TEST_P(SplitterTest, dragAsFarAsItGoes_panelWithinItsLimitsAndGridFollows) {
+    const DragCase& c = GetParam();
+    auto window = Create(QSize(1024, 768));
+    Show(*window);
+    window->BitBtn3->click();
+
+    Drag(window->Splitter1, c.dx);
+    EXPECT_EQ(window->panelBusca->width(), c.panelWidth);
+    EXPECT_EQ(window->GridNomes->width(), c.gridWidth);
+    EXPECT_EQ(window->Splitter1->x(), c.panelWidth) << "the splitter stays right of the panel";
+    EXPECT_EQ(window->panelBase->x(), c.panelWidth + 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drags, SplitterTest,
+                         ::testing::Values(DragCase{-500, 30, 6}, DragCase{500, 250, 226}, DragCase{20, 213, 189}));
+
+TEST_F(MainWindowTest, splitterDragGivenUp_panelKeepsItsWidthAndTheRuleStillRuns) {
+    auto window = Create(QSize(1024, 768));
+    Show(*window);
+    window->BitBtn3->click();
+    window->GridNomes->resize(100, window->GridNomes->height());
+
+    Drag(window->Splitter1, 40, /*giveUp=*/true);
+    EXPECT_EQ(window->panelBusca->width(), 193);
+    EXPECT_EQ(window->GridNomes->width(), 169) << "the width rule ran when the drag ended";
+}
+
+TEST_F(MainWindowTest, querybox_selectsItsTextWhenFocusedOtherThanByClick) {
+    auto window = Create();
+    window->editSearch->setText(QStringLiteral("banana"));
+    window->editSearch->deselect();
+
+    QFocusEvent byClick(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(window->editSearch, &byClick);
+    EXPECT_FALSE(window->editSearch->hasSelectedText());
+
+    QFocusEvent byProgram(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(window->editSearch, &byProgram);
+    EXPECT_EQ(window->editSearch->selectedText(), QStringLiteral("banana"));
+}
+
+} // namespace

@@ -1,0 +1,57 @@
+#include "platform/modal.h"
+#include "platform/shell.h"
+
+#include "fake_modal.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(QtNameFiltersTest, convertsEachTypeToQtForm) {
+    EXPECT_EQ(platform::QtNameFilters(QStringLiteral("Arquivo HTML|*.html|Arquivo Texto|*.txt")),
+              QStringList({QStringLiteral("Arquivo HTML (*.html)"), QStringLiteral("Arquivo Texto (*.txt)")}));
+    EXPECT_EQ(platform::QtNameFilters(QStringLiteral("Paginas|*.htm;*.html")),
+              QStringList({QStringLiteral("Paginas (*.htm *.html)")}));
+    EXPECT_TRUE(platform::QtNameFilters(QString()).isEmpty());
+    EXPECT_TRUE(platform::QtNameFilters(QStringLiteral("Sem padrao")).isEmpty());
+}
+
+TEST(ModalSeamTest, installedHostIsUsedUntilRemoved) {
+    {
+        FakeModalHost fake;
+        EXPECT_EQ(&platform::Modal(), &fake);
+        platform::Modal().MessageBox(nullptr, QStringLiteral("t"), QStringLiteral("c"),
+                                     platform::MessageIcon::Information);
+        EXPECT_EQ(fake.messages.size(), 1U);
+    }
+    EXPECT_EQ(dynamic_cast<FakeModalHost*>(&platform::Modal()), nullptr);
+}
+
+class ShellOpenTest : public ::testing::Test {
+  protected:
+    void TearDown() override { platform::SetShellOpenHandler({}); }
+};
+
+TEST_F(ShellOpenTest, installedHandlerGetsTheLinkUnchanged) {
+    std::vector<std::string> seen;
+    platform::SetShellOpenHandler([&](const std::string& link) {
+        seen.push_back(link);
+        return link.starts_with("http");
+    });
+    EXPECT_TRUE(platform::ShellOpen("http://x/;rm -rf ~"));
+    EXPECT_FALSE(platform::ShellOpen("a\\b.htm"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"http://x/;rm -rf ~", "a\\b.htm"}));
+}
+
+TEST_F(ShellOpenTest, desktopHandOffFailsForLinksNoHandlerTakes) {
+    // A relative name has no scheme; an invented scheme has no handler. Neither launches anything.
+    EXPECT_FALSE(platform::ShellOpen("foo.htm"));
+    EXPECT_FALSE(platform::ShellOpen("..\\foo.htm"));
+    EXPECT_FALSE(platform::ShellOpen(""));
+    EXPECT_FALSE(platform::ShellOpen("x-no-such-scheme-reader:abc"));
+}
+
+} // namespace

@@ -1,0 +1,136 @@
+// The real dialogs behind the modal seam, answered by a timer so that no run waits on a person.
+#include "platform/modal.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// Calls `answer` with the first modal widget of type W as soon as one is up; any other modal
+// window, or none within a few seconds, is closed and counted as a failure.
+template <class W> class ModalAnswerer {
+  public:
+    explicit ModalAnswerer(std::function<void(W*)> answer) : m_answer(std::move(answer)) {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { poll(); });
+        m_timer.start();
+    }
+    bool answered() const { return m_answered; }
+    bool strayWindow() const { return m_stray; }
+
+  private:
+    void poll() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal == nullptr) {
+            if (++m_idle > 300) {
+                m_timer.stop();
+            }
+            return;
+        }
+        if (auto* wanted = qobject_cast<W*>(modal); wanted != nullptr && !m_answered) {
+            m_answered = true;
+            m_target = wanted;
+            // Answered from the event loop, not from inside this timer, so that the polling
+            // goes on should the answer open a modal window of its own.
+            QTimer::singleShot(0, wanted, [this, wanted] { m_answer(wanted); });
+            return;
+        }
+        if (modal == m_target && ++m_waitsOnTarget < 100) {
+            return; // the answer is on its way
+        }
+        m_stray = true;
+        modal->close();
+    }
+
+    std::function<void(W*)> m_answer;
+    QTimer m_timer;
+    QPointer<QWidget> m_target;
+    int m_waitsOnTarget = 0;
+    int m_idle = 0;
+    bool m_answered = false;
+    bool m_stray = false;
+};
+
+TEST(RealModalTest, messageBoxIsApplicationModalWithCaptionIconAndOneButton) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString caption;
+    QString text;
+    Qt::WindowModality modality = Qt::NonModal;
+    int buttons = 0;
+    ModalAnswerer<QMessageBox> answerer([&](QMessageBox* box) {
+        icon = box->icon();
+        caption = box->windowTitle();
+        text = box->text();
+        modality = box->windowModality();
+        buttons = static_cast<int>(box->buttons().size());
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform::Modal().MessageBox(nullptr, QString::fromUtf8("N\u00e3o existe navegador de internet instalado."),
+                                 QStringLiteral("Quarvelo"), platform::MessageIcon::Error);
+    ASSERT_TRUE(answerer.answered());
+    EXPECT_FALSE(answerer.strayWindow());
+    EXPECT_EQ(icon, QMessageBox::Critical);
+    EXPECT_EQ(caption, QStringLiteral("Quarvelo"));
+    EXPECT_EQ(text, QString::fromUtf8("N\u00e3o existe navegador de internet instalado."));
+    EXPECT_EQ(modality, Qt::ApplicationModal);
+    EXPECT_EQ(buttons, 1);
+}
+
+TEST(RealModalTest, saveDialogOffersBothTypesAndReplacesWithoutAsking) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString existing = dir.filePath(QStringLiteral("artigo.txt"));
+    QFile file(existing);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    QStringList offered;
+    QString startFilter;
+    ModalAnswerer<QFileDialog> answerer([&](QFileDialog* dialog) {
+        offered = dialog->nameFilters();
+        startFilter = dialog->selectedNameFilter();
+        dialog->selectNameFilter(offered.value(1));
+        // Typed into the name box, as a user does (selectFile works through the folder model,
+        // which fills in later).
+        auto* nameBox = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(nameBox, nullptr);
+        nameBox->setText(existing);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    platform::SaveDialogRequest request;
+    request.filter = QStringLiteral("Arquivo HTML|*.html|Arquivo Texto|*.txt");
+    request.defaultExt = QStringLiteral(".html");
+    request.filterIndex = 1;
+    EXPECT_TRUE(platform::Modal().RunSaveDialog(nullptr, request));
+    ASSERT_TRUE(answerer.answered());
+    EXPECT_FALSE(answerer.strayWindow()); // no question about replacing the file
+    EXPECT_EQ(offered, QStringList({QStringLiteral("Arquivo HTML (*.html)"), QStringLiteral("Arquivo Texto (*.txt)")}));
+    EXPECT_EQ(startFilter, QStringLiteral("Arquivo HTML (*.html)"));
+    EXPECT_EQ(request.filterIndex, 2);
+    EXPECT_EQ(request.fileName, existing);
+}
+
+TEST(RealModalTest, cancelledSaveDialogLeavesTheRequest) {
+    ModalAnswerer<QFileDialog> answerer([](QFileDialog* dialog) { dialog->reject(); });
+    platform::SaveDialogRequest request;
+    request.filter = QStringLiteral("Arquivo HTML|*.html|Arquivo Texto|*.txt");
+    request.filterIndex = 2;
+    request.fileName = QStringLiteral("/tmp/antes.txt");
+    EXPECT_FALSE(platform::Modal().RunSaveDialog(nullptr, request));
+    ASSERT_TRUE(answerer.answered());
+    EXPECT_EQ(request.filterIndex, 2);
+    EXPECT_EQ(request.fileName, QStringLiteral("/tmp/antes.txt"));
+}
+
+} // namespace

@@ -1,0 +1,222 @@
+#include "platform/string_grid.h"
+
+#include "platform/application.h"
+
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+using platform::TApplication;
+using platform::TStringGrid;
+
+namespace {
+
+constexpr int kRowHeight = 15;
+constexpr int kVisibleRows = 10;
+
+class StringGridTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        edit = new QLineEdit(window.get());
+        grid = new TStringGrid(window.get());
+        layout->addWidget(edit);
+        layout->addWidget(grid);
+        grid->SetDefaultRowHeight(kRowHeight);
+        grid->SetDefaultColWidth(1280);
+        grid->SetColor(Qt::white);
+        grid->OnClick = [this](TStringGrid* sender) {
+            EXPECT_EQ(sender, grid);
+            ++clicks;
+        };
+        grid->OnDrawCell = [this](TStringGrid*, int col, int row, const QRect& rect, int state, QPainter& painter) {
+            EXPECT_EQ(col, 0);
+            painted[row] = state;
+            painter.fillRect(rect, (state & TStringGrid::gdSelected) != 0 ? Qt::blue : Qt::gray);
+        };
+        window->show();
+        // Exactly kVisibleRows whole rows inside the viewport.
+        grid->setFixedHeight(kVisibleRows * kRowHeight + grid->height() - grid->viewport()->height());
+        TApplication::ProcessMessages();
+        ASSERT_EQ(grid->viewport()->height(), kVisibleRows * kRowHeight);
+    }
+
+    // Paints the grid now and returns the rows painted, with their states.
+    std::map<int, int> Paint() {
+        painted.clear();
+        grid->viewport()->repaint();
+        return painted;
+    }
+
+    QPoint RowPoint(int row) const { return grid->CellRect(0, row).center(); }
+
+    std::unique_ptr<QWidget> window;
+    QLineEdit* edit = nullptr;
+    TStringGrid* grid = nullptr;
+    int clicks = 0;
+    std::map<int, int> painted;
+};
+
+TEST_F(StringGridTest, rowCountStartsAtFiveAndNeverFallsBelowOne) {
+    EXPECT_EQ(grid->RowCount(), 5);
+    grid->SetRowCount(0);
+    EXPECT_EQ(grid->RowCount(), 1);
+    grid->SetRowCount(-7);
+    EXPECT_EQ(grid->RowCount(), 1);
+    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_EQ(Paint().size(), 1U);
+}
+
+TEST_F(StringGridTest, clickIsRaisedOnReleaseAlsoOnTheCurrentRow) {
+    grid->SetRowCount(100);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, RowPoint(3));
+    EXPECT_EQ(grid->Row(), 3);
+    EXPECT_EQ(clicks, 0);
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, RowPoint(3));
+    EXPECT_EQ(clicks, 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, RowPoint(3));
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(grid->Row(), 3);
+}
+
+TEST_F(StringGridTest, clickBelowTheLastRowDoesNothing) {
+    grid->SetRowCount(3);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, 8 * kRowHeight));
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(grid->Row(), 0);
+}
+
+struct KeyCase {
+    int startRow;
+    Qt::Key key;
+    int row; // afterwards
+    int clicks;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << "row " << c.startRow << " key " << QKeySequence(c.key).toString().toStdString();
+}
+
+class StringGridKeyTest : public StringGridTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(StringGridKeyTest, keyMovesRaiseClickOnlyWhenTheRowMoves) {
+    grid->SetRowCount(1000);
+    grid->SetRow(GetParam().startRow);
+    clicks = 0;
+    grid->setFocus();
+    QTest::keyClick(grid, GetParam().key);
+    EXPECT_EQ(grid->Row(), GetParam().row);
+    EXPECT_EQ(clicks, GetParam().clicks);
+    EXPECT_GE(grid->Row(), grid->TopRow());
+    EXPECT_LT(grid->Row(), grid->TopRow() + kVisibleRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, StringGridKeyTest,
+                         ::testing::Values(KeyCase{0, Qt::Key_Down, 1, 1}, KeyCase{5, Qt::Key_Up, 4, 1},
+                                           KeyCase{0, Qt::Key_Up, 0, 0}, KeyCase{999, Qt::Key_Down, 999, 0},
+                                           KeyCase{0, Qt::Key_PageDown, kVisibleRows, 1},
+                                           KeyCase{995, Qt::Key_PageDown, 999, 1}, KeyCase{3, Qt::Key_PageUp, 0, 1},
+                                           KeyCase{0, Qt::Key_PageUp, 0, 0}, KeyCase{0, Qt::Key_End, 999, 1},
+                                           KeyCase{500, Qt::Key_Home, 0, 1}, KeyCase{0, Qt::Key_Home, 0, 0},
+                                           KeyCase{9, Qt::Key_Down, 10, 1}, KeyCase{7, Qt::Key_Right, 7, 0},
+                                           KeyCase{7, Qt::Key_A, 7, 0}));
+
+TEST_F(StringGridTest, settingAnotherRowRaisesClickAndTheSameRowNothing) {
+    grid->SetRowCount(1'000'000);
+    grid->SetRow(7);
+    EXPECT_EQ(clicks, 1);
+    grid->SetRow(7);
+    EXPECT_EQ(clicks, 1);
+    grid->SetRow(5'000'000); // clamped to the last row
+    EXPECT_EQ(grid->Row(), 999'999);
+    EXPECT_EQ(clicks, 2);
+    grid->SetRow(-3);
+    EXPECT_EQ(grid->Row(), 0);
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(StringGridTest, settingTheRowScrollsItIntoViewByTheLeastAmount) {
+    grid->SetRowCount(1'000'000);
+    EXPECT_EQ(grid->TopRow(), 0);
+    grid->SetRow(500);
+    EXPECT_EQ(grid->TopRow(), 500 - kVisibleRows + 1);
+    grid->SetRow(495); // already visible
+    EXPECT_EQ(grid->TopRow(), 500 - kVisibleRows + 1);
+    grid->SetRow(10);
+    EXPECT_EQ(grid->TopRow(), 10);
+    grid->SetRow(999'999);
+    EXPECT_EQ(grid->TopRow(), 1'000'000 - kVisibleRows);
+    EXPECT_EQ(grid->verticalScrollBar()->maximum(), 1'000'000 - kVisibleRows);
+    const std::map<int, int> rows = Paint();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.rbegin()->first, 999'999);
+}
+
+TEST_F(StringGridTest, onlyVisibleRowsArePainted) {
+    grid->SetRowCount(1'000'000);
+    grid->verticalScrollBar()->setValue(123'456);
+    const std::map<int, int> rows = Paint();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LE(rows.size(), static_cast<size_t>(kVisibleRows + 1));
+    EXPECT_GE(rows.size(), static_cast<size_t>(kVisibleRows));
+    EXPECT_EQ(rows.begin()->first, 123'456);
+}
+
+TEST_F(StringGridTest, tenMillionRowsScrollToTheEnd) {
+    grid->SetRowCount(10'000'000);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End);
+    EXPECT_EQ(grid->Row(), 9'999'999);
+    EXPECT_EQ(grid->TopRow(), 10'000'000 - kVisibleRows);
+    EXPECT_TRUE(Paint().contains(9'999'999));
+    EXPECT_EQ(grid->CellRect(0, 9'999'999), QRect(0, (kVisibleRows - 1) * kRowHeight, 1280, kRowHeight));
+    EXPECT_TRUE(grid->CellRect(0, 0).isEmpty());
+}
+
+TEST_F(StringGridTest, currentRowIsSelectedAlsoWithoutFocus) {
+    grid->SetRowCount(20);
+    grid->SetRow(2);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+    std::map<int, int> rows = Paint();
+    EXPECT_EQ(rows[2], TStringGrid::gdSelected);
+    EXPECT_EQ(rows[1], 0);
+    EXPECT_EQ(rows[3], 0);
+    grid->setFocus();
+    ASSERT_TRUE(grid->hasFocus());
+    rows = Paint();
+    EXPECT_EQ(rows[2], TStringGrid::gdSelected | TStringGrid::gdFocused);
+    EXPECT_EQ(rows[1], 0);
+}
+
+TEST_F(StringGridTest, areaBelowTheLastRowHasTheGridColour) {
+    grid->SetRowCount(3);
+    grid->SetColor(Qt::red);
+    const QImage image = grid->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(image.pixel(5, 5 * kRowHeight)), QColor(Qt::red));
+    EXPECT_EQ(QColor(image.pixel(5, kRowHeight / 2)), QColor(Qt::blue)); // current row, painted by the handler
+    EXPECT_EQ(QColor(image.pixel(5, kRowHeight + kRowHeight / 2)), QColor(Qt::gray));
+}
+
+TEST_F(StringGridTest, hasOnlyAVerticalScrollBar) {
+    grid->SetRowCount(3);
+    TApplication::ProcessMessages();
+    EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
+    grid->SetRowCount(1000);
+    TApplication::ProcessMessages();
+    EXPECT_TRUE(grid->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(grid->horizontalScrollBar()->isVisible()); // the column is wider than the grid
+}
+
+} // namespace
