@@ -14,8 +14,22 @@ namespace {
 // Opens every file before reading any, then reads each whole in the same order. The files are
 // closed when `open` goes out of scope, also when an open or a read throws; a file after the
 // one that failed to open is never opened.
-template <std::size_t N>
-std::array<std::string, N> ReadIndexFiles(const DataFolders& folders, const std::array<const char*, N>& names) {
+// Sizes a buffer for a read and cuts it to what the read delivered.
+void ReadInto(detail::InputFile& file, std::string& text) {
+    text.resize(file.Size());
+    text.resize(file.Read(text.data(), text.size()));
+}
+
+void ReadInto(detail::InputFile& file, TextBuffer& text) {
+    text = TextBuffer::Uninitialised(file.Size());
+    text.Truncate(file.Read(text.data(), text.size()));
+}
+
+// Opens every file before reading any, then reads each whole in the same order. The files are
+// closed when `open` goes out of scope, also when an open or a read throws; a file after the
+// one that failed to open is never opened.
+template <class Text, std::size_t N>
+std::array<Text, N> ReadIndexFiles(const DataFolders& folders, const std::array<const char*, N>& names) {
     std::array<std::string, N> paths;
     for (std::size_t i = 0; i < N; ++i) {
         paths[i] = folders.pathOutput + names[i];
@@ -26,10 +40,9 @@ std::array<std::string, N> ReadIndexFiles(const DataFolders& folders, const std:
         detail::AssignFileSystemPath(fsPath, paths[i]);
         open[i].emplace(fsPath.c_str(), paths[i]);
     }
-    std::array<std::string, N> texts;
+    std::array<Text, N> texts;
     for (std::size_t i = 0; i < N; ++i) {
-        texts[i].resize(open[i]->Size());
-        texts[i].resize(open[i]->Read(texts[i].data(), texts[i].size()));
+        ReadInto(*open[i], texts[i]);
     }
     return texts;
 }
@@ -37,17 +50,18 @@ std::array<std::string, N> ReadIndexFiles(const DataFolders& folders, const std:
 } // namespace
 
 void LoadCollection(const DataFolders& folders, ArticleLists& lists) {
-    auto texts = ReadIndexFiles<3>(folders, {"lista_nome.txt", "filemd5.txt", "lista_atuacao.txt"});
-    lists.listNomes.AssignWithBlank(texts[0]);
+    // The files are read straight into the lists' own buffers: nothing is filled twice.
+    auto texts = ReadIndexFiles<TextBuffer, 3>(folders, {"lista_nome.txt", "filemd5.txt", "lista_atuacao.txt"});
+    lists.listNomes.AssignWithBlank(texts[0].view());
     // The names text is no longer needed as stored: it becomes the keys where it lies.
-    MakeSearchKeyInPlace(texts[0]);
+    MakeSearchKeyInPlace(texts[0].data(), texts[0].size());
     lists.listNomesBusca.Assign(std::move(texts[0]));
     lists.listArquivos.Assign(std::move(texts[1]));
     lists.listAtuacao.Assign(std::move(texts[2]));
 }
 
 IndexListTexts ReadIndexListFiles(const DataFolders& folders) {
-    auto texts = ReadIndexFiles<5>(
+    auto texts = ReadIndexFiles<std::string, 5>(
         folders, {"lista_nome.txt", "lista_data.txt", "filemd5.txt", "lista_atuacao.txt", "lista_regiao.txt"});
     IndexListTexts result;
     result.names = std::move(texts[0]);
@@ -62,11 +76,11 @@ void FillArticleLists(IndexListTexts&& texts, ArticleLists& lists) {
     LineList names;
     names.Assign(std::string_view(texts.names));
     MakeSearchKeyInPlace(texts.names);
-    lists.listNomesBusca.Assign(std::move(texts.names));
-    lists.listArquivos.Assign(std::move(texts.paths));
-    lists.listAtuacao.Assign(std::move(texts.types));
-    lists.listRegiao.Assign(std::move(texts.regions));
-    lists.listData.Assign(std::move(texts.dates));
+    lists.listNomesBusca.Assign(std::string_view(texts.names));
+    lists.listArquivos.Assign(std::string_view(texts.paths));
+    lists.listAtuacao.Assign(std::string_view(texts.types));
+    lists.listRegiao.Assign(std::string_view(texts.regions));
+    lists.listData.Assign(std::string_view(texts.dates));
 
     // Chronology lines " " + date + " " + name, as far as there are dates; names beyond the
     // last date stay as stored.

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,65 @@ namespace collection {
 
 /// The lines of `text`, as views into it.
 std::vector<std::string_view> SplitLines(std::string_view text);
+
+namespace detail {
+/// Memory for the lists. Large blocks are mapped and advised for transparent huge pages where
+/// the system offers them, so a million-article list is faulted in by a few hundred large pages
+/// instead of tens of thousands of small ones; smaller ones come from operator new.
+void* AllocateBytes(std::size_t bytes);
+void FreeBytes(void* block, std::size_t bytes);
+/// What a block of `bytes` from AllocateBytes really takes: mapped blocks are whole huge pages.
+std::size_t FootprintBytes(std::size_t bytes);
+
+/// Frees a block from AllocateBytes of the size it holds.
+struct BlockDeleter {
+    std::size_t bytes = 0;
+    void operator()(char* block) const { FreeBytes(block, bytes); }
+};
+
+/// std::vector's allocator on AllocateBytes.
+template <class T> struct BlockAllocator {
+    using value_type = T;
+    BlockAllocator() = default;
+    template <class U> BlockAllocator(const BlockAllocator<U>&) {}
+    T* allocate(std::size_t n) { return static_cast<T*>(AllocateBytes(n * sizeof(T))); }
+    void deallocate(T* block, std::size_t n) { FreeBytes(block, n * sizeof(T)); }
+    template <class U> bool operator==(const BlockAllocator<U>&) const { return true; }
+};
+} // namespace detail
+
+/// Bytes in one block that, unlike a std::string, can be sized without being filled first, so a
+/// file is read straight into it: a million-article list is touched once, by the read.
+class TextBuffer {
+  public:
+    TextBuffer() = default;
+    /// `size` bytes whose content is left to the caller to write.
+    static TextBuffer Uninitialised(std::size_t size);
+
+    char* data() { return m_data.get(); }
+    const char* data() const { return m_data.get(); }
+    std::size_t size() const { return m_size; }
+    std::size_t capacity() const { return m_capacity; }
+    std::string_view view() const { return std::string_view(m_data.get(), m_size); }
+
+    /// Cuts the buffer to its first `size` bytes (size <= size()).
+    void Truncate(std::size_t size) { m_size = size < m_size ? size : m_size; }
+    void Reserve(std::size_t capacity);
+    void Append(const char* bytes, std::size_t n);
+    void Clear() { m_size = 0; }
+    /// Gives the memory back.
+    void Release();
+
+  private:
+    using Block = std::unique_ptr<char[], detail::BlockDeleter>;
+    static Block AllocateBlock(std::size_t capacity) {
+        return Block(static_cast<char*>(detail::AllocateBytes(capacity)), detail::BlockDeleter{capacity});
+    }
+
+    Block m_data;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+};
 
 /// A list of 8-bit lines kept in one buffer with one offset per line, so that a
 /// million lines cost their bytes plus four bytes each. Lines are read by index;
@@ -31,8 +91,8 @@ class LineList {
 
     /// Replaces every line with the lines of `text` (the SplitLines rule).
     void Assign(std::string_view text);
-    /// The same, taking over the text's buffer instead of copying it.
-    void Assign(std::string&& text);
+    /// The same, taking over the buffer instead of copying it.
+    void Assign(TextBuffer&& text);
     /// Replaces every line with " " + each line of `text`:
     ///   AssignWithBlank("a\r\nb") -> {" a", " b"}
     void AssignWithBlank(std::string_view text);
@@ -62,8 +122,8 @@ class LineList {
   private:
     void IndexLines(std::size_t firstOffset);
 
-    std::string m_bytes;
-    std::vector<std::uint32_t> m_offsets; // size()+1 entries when not empty
+    TextBuffer m_bytes;
+    std::vector<std::uint32_t, detail::BlockAllocator<std::uint32_t>> m_offsets; // size()+1 entries when not empty
 };
 
 /// The text of a list: every line followed by CR LF, the last one too.

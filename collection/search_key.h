@@ -8,6 +8,7 @@
 //   MakeSearchKey("Straße")    == "STRAßE"
 // Every function keeps the length and maps each byte by itself; CR, LF and NUL stay.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,7 @@ std::string UpperCase1252(std::string_view text);
 std::string MakeSearchKey(std::string_view text);
 /// MakeSearchKey over `text` itself, for callers that no longer need the text as it was.
 void MakeSearchKeyInPlace(std::string& text);
+void MakeSearchKeyInPlace(char* bytes, std::size_t n);
 
 /// The one-byte maps behind the three functions, for callers that convert in place.
 unsigned char RemoveAcentosByte(unsigned char c);

@@ -61,6 +61,58 @@ inline std::size_t FindBreakOrNul(const char* data, std::size_t from, std::size_
     return len;
 }
 
+/// Bit i set when data[i] is CR, LF or NUL, for the n <= 16 bytes at `data`.
+inline unsigned BreakOrNulMask(const char* data, std::size_t n) {
+#if defined(__SSE2__)
+    if (n == 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
+                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                                         _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+        return static_cast<unsigned>(_mm_movemask_epi8(hit));
+    }
+#endif
+    unsigned mask = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (data[i] == '\r' || data[i] == '\n' || data[i] == '\0') {
+            mask |= 1u << i;
+        }
+    }
+    return mask;
+}
+
+/// The number of line breaks in data[from, len): a CR LF pair, a lone CR and a lone LF count
+/// one each, so a list can reserve its offsets once instead of growing them line by line.
+inline std::size_t CountBreaks(const char* data, std::size_t from, std::size_t len) {
+    std::size_t count = 0;
+    std::size_t k = from;
+#if defined(__SSE2__)
+    // Each byte position holds at most one break end: an LF, or a CR not followed by LF. The
+    // per-position counts add up in byte lanes, emptied into `count` before they can overflow.
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i lf = _mm_set1_epi8('\n');
+    while (k + 17 <= len) {
+        __m128i lanes = _mm_setzero_si128();
+        for (int round = 0; round < 255 && k + 17 <= len; ++round, k += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
+            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k + 1));
+            const __m128i ends =
+                _mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_andnot_si128(_mm_cmpeq_epi8(next, lf), _mm_cmpeq_epi8(v, cr)));
+            lanes = _mm_sub_epi8(lanes, ends);
+        }
+        const __m128i sums = _mm_sad_epu8(lanes, _mm_setzero_si128());
+        count += static_cast<std::size_t>(_mm_cvtsi128_si32(sums)) +
+                 static_cast<std::size_t>(_mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
+    }
+#endif
+    for (; k < len; ++k) {
+        if (data[k] == '\n' || (data[k] == '\r' && !(k + 1 < len && data[k + 1] == '\n'))) {
+            ++count;
+        }
+    }
+    return count;
+}
+
 /// The length of the text before its first NUL (the whole length when it holds none).
 inline std::size_t LengthBeforeNul(const char* data, std::size_t len) {
     const void* nul = len == 0 ? nullptr : std::memchr(data, 0, len);
