@@ -14,6 +14,7 @@
 #include "collection/history.h"
 #include "collection/search.h"
 #include "collection/view.h"
+#include "tests/collection/collection_fixture.h"
 
 #include <benchmark/benchmark.h>
 
@@ -194,15 +195,7 @@ std::size_t SearchFloor(const LoadedCollection& c, const std::string& key, std::
 
 // ---- the view the search talks to ------------------------------------------------------------
 
-class FakeView : public collection::DocumentView {
-  public:
-    std::string DocumentFileName() const override { return m_name; }
-    void ShowHtmlText(const std::string&, const std::string& referenceName) override { m_name = referenceName; }
-    void OpenDocumentFile(const std::string& path) override { m_name = path; }
-
-  private:
-    std::string m_name;
-};
+using collection::testing::FakeView;
 
 // ---- LoadCollection --------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include "collection/search.h"
 #include "collection/search_key.h"
 #include "collection/view.h"
+#include "tests/collection/collection_fixture.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -193,15 +194,7 @@ void CheckFindKey(const std::string& keysText, const std::string& typed) {
 
 // ---- a whole search --------------------------------------------------------------------------
 
-class FakeView : public collection::DocumentView {
-  public:
-    std::string DocumentFileName() const override { return m_name; }
-    void ShowHtmlText(const std::string&, const std::string& referenceName) override { m_name = referenceName; }
-    void OpenDocumentFile(const std::string& path) override { m_name = path; }
-
-  private:
-    std::string m_name;
-};
+using collection::testing::FakeView;
 
 // The only page paths whose twins exist; every other path line names a missing file inside the
 // articles folder, so fuzzed paths never reach outside the temporary folder.

@@ -1,4 +1,6 @@
-// Test runner with the application object the view needs; headless unless told otherwise.
+// The entry of every widget and form test program: one application object for the whole run,
+// made before any test. Headless unless the caller chose a platform: test discovery at build
+// time starts the programs without the test's environment.
 #include <QApplication>
 
 #include <gtest/gtest.h>
