@@ -362,6 +362,24 @@ TEST_F(SearchTest, TwinNormalisationHoldsAtEveryOffsetOfABlock) {
     }
 }
 
+TEST_F(SearchTest, TwoHundredMegabyteTwinIsSearchedWhole) {
+    // A twin far larger than any article, with lone LF breaks so it must be normalised, and the
+    // only occurrence near its end: found, with the excerpt cut from the normalised text.
+    std::string line(99, 'X');
+    line += '\n';
+    std::string twin;
+    twin.reserve(200u << 20);
+    while (twin.size() < (200u << 20)) {
+        twin += line;
+    }
+    twin += "TAIL NEEDLE END\n";
+    Load({{"big", "b\\ig", twin, ""}, {"small", "s", "NEEDLE\r\n", ""}});
+    // 110 bytes before the occurrence; the excerpt stops before the text's final LF.
+    const std::string before = "XX\r\n" + std::string(99, 'X') + "\r\nTAIL ";
+    EXPECT_EQ(Build("needle"), PageOf({kHeading, Link("b\\ig", " big"), "<br>..." + before + "<b>NEEDLE</b> END\r...",
+                                       Link("s", " small"), "<br>...<b>NEEDLE</b>\r\n..."}));
+}
+
 TEST_F(SearchTest, MissingTwinFailsAndWritesNothing) {
     Load({{"a", "a\\01\\p1", "A\r\n", ""}, {"b", "b\\02\\p2", "", "", "", "", false}});
     dir.WriteList("search.html", "previous");
