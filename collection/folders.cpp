@@ -110,28 +110,53 @@ std::string ReadWholeFile(std::string_view path) {
     return bytes;
 }
 
-void WriteWholeFile(std::string_view path, std::string_view bytes) {
-    const std::string target = ToFileSystemPath(path);
-    std::string temp = target + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        throw FileCreateError(std::string(path));
-    }
-    bool ok = true;
+namespace {
+
+bool WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
-    while (ok && done < bytes.size()) {
+    while (done < bytes.size()) {
         const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (put < 0) {
-            ok = errno == EINTR;
+            if (errno != EINTR) {
+                return false;
+            }
         } else {
             done += static_cast<std::size_t>(put);
         }
     }
+    return true;
+}
+
+} // namespace
+
+void WriteWholeFile(std::string_view path, std::string_view bytes) {
+    const std::string target = ToFileSystemPath(path);
+    // A file that may not be written stays as it is, as it would for a write in place.
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && ::access(target.c_str(), W_OK) != 0) {
+        throw FileCreateError(std::string(path));
+    }
+    std::string temp = target + ".XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        // A folder that takes no new file may still hold a writable target: write it in place.
+        const int direct =
+            exists && (errno == EACCES || errno == EPERM) ? ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC) : -1;
+        const bool ok = direct >= 0 && WriteAll(direct, bytes);
+        if (direct >= 0 && ::close(direct) != 0) {
+            throw FileCreateError(std::string(path));
+        }
+        if (!ok) {
+            throw FileCreateError(std::string(path));
+        }
+        return;
+    }
+    bool ok = WriteAll(fd, bytes);
     // mkostemp makes the file private; give it the mode a newly created file would have,
     // or the mode of the file it replaces.
-    struct stat st {};
     mode_t mode;
-    if (::stat(target.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    if (exists && S_ISREG(st.st_mode)) {
         mode = st.st_mode & 07777;
     } else {
         const mode_t mask = ::umask(0);

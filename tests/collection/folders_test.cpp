@@ -6,7 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace collection {
 namespace {
@@ -111,6 +114,51 @@ TEST(FileAccessTest, WriteWholeFileFailureKeepsTheOldFile) {
         ++files;
     }
     EXPECT_EQ(files, 1u);
+}
+
+// Runs `check` as an ordinary user: the permission cases mean nothing to root, who may write
+// anything. Returns the check's verdict.
+bool AsOrdinaryUser(const std::function<bool()>& check) {
+    if (::geteuid() != 0) {
+        return check();
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        ::_exit(dropped && check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(FileAccessTest, WriteWholeFileHonoursPermissions) {
+    TempDataFolder dir;
+    dir.WriteList("search.html", "old");
+    dir.WriteList("locked/search.html", "old");
+    const std::string output = ToFileSystemPath(dir.Folders().pathOutput);
+    std::filesystem::permissions(dir.Root(), std::filesystem::perms::all);
+    std::filesystem::permissions(output, std::filesystem::perms::all);
+    ::chmod((output + "search.html").c_str(), 0444);
+    ::chmod((output + "locked/search.html").c_str(), 0666);
+    ::chmod((output + "locked").c_str(), 0555);
+
+    // A read-only page is not replaced; a writable page in a folder that takes no new file is
+    // written in place.
+    EXPECT_TRUE(AsOrdinaryUser([&] {
+        try {
+            WriteWholeFile(dir.OutputPath("search.html"), "new");
+            return false;
+        } catch (const FileCreateError& e) {
+            if (std::string(e.what()) != "Cannot create file " + dir.OutputPath("search.html")) {
+                return false;
+            }
+        }
+        WriteWholeFile(dir.OutputPath("locked/search.html"), "new");
+        return TempDataFolder::ReadBytes(dir.OutputPath("search.html")) == "old" &&
+               TempDataFolder::ReadBytes(dir.OutputPath("locked/search.html")) == "new";
+    }));
+    ::chmod((output + "locked").c_str(), 0755);
 }
 
 } // namespace
