@@ -63,7 +63,8 @@ char TypedChar(const QKeyEvent& event) {
     switch (event.key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return '\r';
+        // Ctrl+Enter types a line feed, as in the edit boxes the program was made with.
+        return (event.modifiers() & Qt::ControlModifier) ? '\n' : '\r';
     case Qt::Key_Backspace:
         return '\b';
     case Qt::Key_Escape:

@@ -133,7 +133,16 @@ TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);
-    if (event->reason() != Qt::MouseFocusReason) {
+    // Entering the box by the keyboard or from the program selects its text; coming back to the
+    // window (or from a closed popup) leaves the user's text and cursor alone.
+    switch (event->reason()) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::ShortcutFocusReason:
+    case Qt::OtherFocusReason:
         selectAll();
+        break;
+    default:
+        break;
     }
 }

@@ -408,25 +408,34 @@ void THtmlView::RaiseHotSpotClick(const QString& href) {
 }
 
 QVariant THtmlView::loadResource(int type, const QUrl& name) {
+    // What the view refuses is an empty resource, never an invalid one: for an invalid answer
+    // the document would go and open the file itself.
+    const QVariant refused = QVariant(QByteArray());
     QString local;
     if (name.isLocalFile()) {
         local = name.toLocalFile();
     } else if (name.isRelative() && !d->resourceFolder.isEmpty()) {
         local = d->resourceFolder + name.path(QUrl::FullyDecoded);
     } else {
-        return {};
+        return refused;
     }
     local.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    QFile f(QDir::cleanPath(local));
+    local = QDir::cleanPath(local);
+    // Only regular files: a pipe would block the page's layout for good and a device file would
+    // never end. Pictures and style sheets that are not there are simply not shown.
+    if (!collection::FileExists(QFile::encodeName(local).toStdString())) {
+        return refused;
+    }
+    QFile f(local);
     if (!f.open(QIODevice::ReadOnly)) {
-        return {};
+        return refused;
     }
     const QByteArray bytes = f.readAll();
     switch (type) {
     case QTextDocument::ImageResource: {
         QImage image;
         if (!image.loadFromData(bytes)) {
-            return {};
+            return refused;
         }
         return image;
     }

@@ -282,6 +282,11 @@ TEST_F(MainWindowTest, querybox_selectsItsTextWhenFocusedOtherThanByClick) {
     QApplication::sendEvent(window->editSearch, &byClick);
     EXPECT_FALSE(window->editSearch->hasSelectedText());
 
+    // Coming back to the window keeps what the user was typing.
+    QFocusEvent byActivation(QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(window->editSearch, &byActivation);
+    EXPECT_FALSE(window->editSearch->hasSelectedText());
+
     QFocusEvent byProgram(QEvent::FocusIn, Qt::OtherFocusReason);
     QApplication::sendEvent(window->editSearch, &byProgram);
     EXPECT_EQ(window->editSearch->selectedText(), QStringLiteral("banana"));

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -491,6 +493,17 @@ TEST_P(HtmlViewPictures, RelativePictureLoadsAgainstThePageFolder) {
 INSTANTIATE_TEST_SUITE_P(Formats, HtmlViewPictures,
                          ::testing::Values(PictureCase{"pic.png", "PNG"}, PictureCase{"pic.jpg", "JPEG"},
                                            PictureCase{"pic.bmp", "BMP"}));
+
+TEST_F(HtmlView, PictureThatIsNoRegularFileIsLeftOut) {
+    // A pipe would block the layout for good; a device would be read without end.
+    QDir().mkpath(QString::fromStdString(root + "page"));
+    ASSERT_EQ(::mkfifo((root + "page/pipe.png").c_str(), 0600), 0);
+    const std::string page =
+        Write("page/p.htm", "<p><img src=\"pipe.png\"><img src=\"file:///dev/zero\">Text</p>");
+    view.OpenDocumentFile(page);
+    EXPECT_EQ(view.DocumentFileName(), page);
+    EXPECT_TRUE(Text().contains(U("Text")));
+}
 
 TEST_F(HtmlView, StyleSheetLinkResolvesAgainstThePageFolder) {
     Write("main.css", "p { color: #ff0000; }");
