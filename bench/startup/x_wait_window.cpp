@@ -7,6 +7,8 @@
 //         "main_ms=<t>"  for the first mapped window at least <min width> wide
 // then closes the main window (WM_DELETE_WINDOW) and waits for the program to exit.
 
+#include "tests/e2e/x_delete_window.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -34,20 +36,6 @@ std::string windowName(Display* display, Window window) {
         XFree(name);
     }
     return result;
-}
-
-// The top-level client window under a frame-less root child is the child itself (no window
-// manager runs in the benchmark's X server).
-void closeWindow(Display* display, Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
 }
 
 } // namespace
@@ -129,7 +117,8 @@ int main(int argc, char** argv) {
     }
     std::printf("main_ms=%ld\n", mainMs);
     std::fflush(stdout);
-    closeWindow(display, mainWindow);
+    // No window manager runs in the benchmark's X server: the mapped window is the client.
+    SendDeleteWindow(display, mainWindow);
     int status = 0;
     waitpid(child, &status, 0);
     XCloseDisplay(display);

@@ -1,10 +1,8 @@
-// Asks an X window to close the way a window manager's close button does: a WM_DELETE_WINDOW
-// client message. The end-to-end tests run the real executables in a bare X server without a
-// window manager, so nothing else would deliver that request.
+// Closes an X window as its close button would (see x_delete_window.h).
 //
 //   x_close_window <window id>
 
-#include <X11/Xlib.h>
+#include "tests/e2e/x_delete_window.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,16 +17,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot open display\n");
         return 1;
     }
-    const Window window = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    const Status sent = XSendEvent(display, window, False, NoEventMask, &event);
-    XFlush(display);
+    const bool sent = SendDeleteWindow(display, static_cast<Window>(std::strtoul(argv[1], nullptr, 0)));
     XCloseDisplay(display);
-    return sent != 0 ? 0 : 1;
+    return sent ? 0 : 1;
 }
