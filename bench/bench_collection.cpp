@@ -25,6 +25,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <limits>
 #include <cstdio>
 #include <cstdlib>
@@ -46,6 +49,27 @@ constexpr double kSearchTarget = 1.15;
 constexpr double kFindKeyTargetMicros = 10.0;
 
 double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+
+template <class F> double Timed(F&& f) {
+    const auto start = Clock::now();
+    f();
+    return Since(start);
+}
+
+/// Runs the steps in order, and in the reverse order on every other call, so that no step
+/// always runs on a page cache the one before it has just warmed.
+void Alternate(bool& forward, std::initializer_list<std::function<void()>> steps) {
+    if (forward) {
+        for (const auto& step : steps) {
+            step();
+        }
+    } else {
+        for (auto step = std::rbegin(steps); step != std::rend(steps); ++step) {
+            (*step)();
+        }
+    }
+    forward = !forward;
+}
 
 // ---- results gathered over every run of a benchmark, summarised at the end -----------------
 
@@ -216,37 +240,15 @@ void BM_LoadCollection(benchmark::State& state) {
     std::size_t fileBytes = 0;
     std::size_t listBytes = 0;
     std::size_t articles = 0;
-    bool floorFirst = true;
+    bool forward = true;
     for (auto _ : state) {
         double floorTime = 0;
-        double subjectTime = 0;
-        auto runFloor = [&] {
-            auto start = Clock::now();
-            fileBytes = LoadFloor(folders);
-            floorTime = Since(start);
-        };
-        collection::ArticleLists lists;
-        auto runSubject = [&] {
-            auto start = Clock::now();
-            collection::LoadCollection(folders, lists);
-            subjectTime = Since(start);
-        };
         double blocksFloorTime = 0;
-        auto runBlocksFloor = [&] {
-            auto start = Clock::now();
-            LoadFloor(folders, true);
-            blocksFloorTime = Since(start);
-        };
-        if (floorFirst) {
-            runFloor();
-            runBlocksFloor();
-            runSubject();
-        } else {
-            runSubject();
-            runBlocksFloor();
-            runFloor();
-        }
-        floorFirst = !floorFirst;
+        double subjectTime = 0;
+        collection::ArticleLists lists;
+        Alternate(forward, {[&] { floorTime = Timed([&] { fileBytes = LoadFloor(folders); }); },
+                            [&] { blocksFloorTime = Timed([&] { LoadFloor(folders, true); }); },
+                            [&] { subjectTime = Timed([&] { collection::LoadCollection(folders, lists); }); }});
         sameBlocks.subject.push_back(subjectTime);
         sameBlocks.floor.push_back(blocksFloorTime);
         listBytes = lists.listNomes.MemoryBytes() + lists.listNomesBusca.MemoryBytes() +
@@ -325,28 +327,16 @@ void BM_RunSearch(benchmark::State& state, bench::Edition edition, SearchCase qu
     }
     const std::size_t capLines = capped ? settings.limit : 0;
     PairSamples& samples = g_pairs[name];
-    bool floorFirst = true;
+    bool forward = true;
     for (auto _ : state) {
         double floorTime = 0;
         double subjectTime = 0;
-        auto runFloor = [&] {
-            auto start = Clock::now();
-            benchmark::DoNotOptimize(SearchFloor(*c, query.word, capLines));
-            floorTime = Since(start);
-        };
-        auto runSubject = [&] {
-            auto start = Clock::now();
-            collection::RunSearch(typed, c->lists, c->folders, history, view, settings);
-            subjectTime = Since(start);
-        };
-        if (floorFirst) {
-            runFloor();
-            runSubject();
-        } else {
-            runSubject();
-            runFloor();
-        }
-        floorFirst = !floorFirst;
+        Alternate(forward,
+                  {[&] { floorTime = Timed([&] { benchmark::DoNotOptimize(SearchFloor(*c, query.word, capLines)); }); },
+                   [&] {
+                       subjectTime =
+                           Timed([&] { collection::RunSearch(typed, c->lists, c->folders, history, view, settings); });
+                   }});
         samples.subject.push_back(subjectTime);
         samples.floor.push_back(floorTime);
         state.SetIterationTime(subjectTime);

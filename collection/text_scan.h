@@ -12,55 +12,6 @@
 
 namespace collection::scan {
 
-/// Position of the first CR or LF at or after `from`, or `len` when there is none.
-inline std::size_t FindBreak(const char* data, std::size_t from, std::size_t len) {
-    std::size_t k = from;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    while (k + 16 <= len) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
-        const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)));
-        if (mask != 0) {
-            return k + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        }
-        k += 16;
-    }
-#endif
-    for (; k < len; ++k) {
-        if (data[k] == '\r' || data[k] == '\n') {
-            return k;
-        }
-    }
-    return len;
-}
-
-/// Position of the first CR, LF or NUL at or after `from`, or `len` when there is none.
-inline std::size_t FindBreakOrNul(const char* data, std::size_t from, std::size_t len) {
-    std::size_t k = from;
-#if defined(__SSE2__)
-    const __m128i cr = _mm_set1_epi8('\r');
-    const __m128i lf = _mm_set1_epi8('\n');
-    const __m128i nul = _mm_setzero_si128();
-    while (k + 16 <= len) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
-        const __m128i hit =
-            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, cr), _mm_cmpeq_epi8(v, lf)), _mm_cmpeq_epi8(v, nul));
-        const int mask = _mm_movemask_epi8(hit);
-        if (mask != 0) {
-            return k + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(mask)));
-        }
-        k += 16;
-    }
-#endif
-    for (; k < len; ++k) {
-        if (data[k] == '\r' || data[k] == '\n' || data[k] == '\0') {
-            return k;
-        }
-    }
-    return len;
-}
-
 /// Bit i set when data[i] is CR, LF or NUL, for the n <= 16 bytes at `data`.
 inline unsigned BreakOrNulMask(const char* data, std::size_t n) {
 #if defined(__SSE2__)
@@ -79,6 +30,18 @@ inline unsigned BreakOrNulMask(const char* data, std::size_t n) {
         }
     }
     return mask;
+}
+
+/// Position of the first CR, LF or NUL at or after `from`, or `len` when there is none.
+inline std::size_t FindBreakOrNul(const char* data, std::size_t from, std::size_t len) {
+    for (std::size_t k = from; k < len; k += 16) {
+        const std::size_t n = len - k < 16 ? len - k : 16;
+        const unsigned mask = BreakOrNulMask(data + k, n);
+        if (mask != 0) {
+            return k + static_cast<std::size_t>(__builtin_ctz(mask));
+        }
+    }
+    return len;
 }
 
 /// The number of line breaks in data[from, len): a CR LF pair, a lone CR and a lone LF count
