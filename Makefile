@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test asan-test fuzz bench clean
+.PHONY: deps build run test asan-test fuzz bench format-check clean
 
 deps:
 	./scripts/install-deps.sh
@@ -27,6 +27,9 @@ fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 	./scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
+
+format-check: deps
+	./scripts/check-format.sh
 
 bench: build
 	./bench/run-benchmarks.sh

@@ -8,7 +8,7 @@
 namespace app {
 
 struct Edition {
-    std::string title;                // Windows-1252; the caption of every window and message box
+    std::string title; // Windows-1252; the caption of every window and message box
     collection::SearchSettings search;
 };
 

@@ -27,16 +27,16 @@ struct StartedForms {
 
 /// The points of the sequence an observer is told about, in their order.
 enum class StartUpStep {
-    StatusCreated,  // the status window exists, hidden, captioned
-    StatusPainted,  // it is shown with the start-up message and its pending paint is done
-    MainCreated,    // the main window's creation has completed (lists read, or failed)
-    CopiarCreated,  // the copy dialog exists, hidden
-    MainShown,      // the main window is on screen; the message loop comes next
+    StatusCreated, // the status window exists, hidden, captioned
+    StatusPainted, // it is shown with the start-up message and its pending paint is done
+    MainCreated,   // the main window's creation has completed (lists read, or failed)
+    CopiarCreated, // the copy dialog exists, hidden
+    MainShown,     // the main window is on screen; the message loop comes next
 };
 
 struct StartUpOptions {
-    std::string executablePath;                // file-system bytes
-    std::function<QSize()> screenSize;         // empty: the primary screen
+    std::string executablePath;                                     // file-system bytes
+    std::function<QSize()> screenSize;                              // empty: the primary screen
     std::function<void(StartUpStep, const StartedForms&)> observer; // may be empty
 };
 

@@ -3,4 +3,6 @@
 #include "app/editions.h"
 #include "app/program.h"
 
-int main(int argc, char** argv) { return app::RunProgram(argc, argv, app::QuarveloEdition()); }
+int main(int argc, char** argv) {
+    return app::RunProgram(argc, argv, app::QuarveloEdition());
+}

@@ -25,13 +25,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <limits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -48,7 +48,9 @@ constexpr double kMemoryTarget = 1.0;
 constexpr double kSearchTarget = 1.15;
 constexpr double kFindKeyTargetMicros = 10.0;
 
-double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
+double Since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 template <class F> double Timed(F&& f) {
     const auto start = Clock::now();
@@ -105,7 +107,9 @@ double Median(std::vector<double> values) {
 
 // ---- collections and their loaded lists, made once per process -------------------------------
 
-collection::DataFolders FoldersOf(const std::string& outputDir) { return {outputDir + "/", outputDir + "/dados/"}; }
+collection::DataFolders FoldersOf(const std::string& outputDir) {
+    return {outputDir + "/", outputDir + "/dados/"};
+}
 
 struct LoadedCollection {
     collection::DataFolders folders;
@@ -446,8 +450,8 @@ int PrintSummary() {
     int failures = 0;
     std::printf("\n%-34s %14s %14s %9s %10s  %s\n", "benchmark", "measured", "floor", "ratio", "target", "result");
     std::printf("%s\n", std::string(92, '-').c_str());
-    auto row = [&failures](const std::string& name, const std::string& measured, const std::string& floor,
-                           double ratio, const std::string& target, bool pass) {
+    auto row = [&failures](const std::string& name, const std::string& measured, const std::string& floor, double ratio,
+                           const std::string& target, bool pass) {
         char ratioText[32];
         std::snprintf(ratioText, sizeof ratioText, "%.3f", ratio);
         std::printf("%-34s %14s %14s %9s %10s  %s\n", name.c_str(), measured.c_str(), floor.c_str(), ratioText,
@@ -494,9 +498,10 @@ int PrintSummary() {
     }
     if (!g_memory.empty()) {
         std::printf("* memory ratio = list bytes / (1.5 x index file bytes + 16 bytes per article)\n");
-    std::printf("* vs read: the floor reads into the same huge-page-advised blocks the lists use\n");
+        std::printf("* vs read: the floor reads into the same huge-page-advised blocks the lists use\n");
     }
-    std::printf("ratios are medians over interleaved iterations (subject / floor); for FindKey, time per call / budget\n");
+    std::printf(
+        "ratios are medians over interleaved iterations (subject / floor); for FindKey, time per call / budget\n");
     for (const std::string& error : g_errors) {
         std::printf("ERROR %s\n", error.c_str());
         ++failures;

@@ -69,8 +69,8 @@ std::string MakeWord(Random& random, std::size_t minSyllables, std::size_t maxSy
 
 /// Twin words: a few short, frequent ones first, then a larger vocabulary.
 std::vector<std::string> MakeVocabulary(Random& random) {
-    std::vector<std::string> words = {"A", "O", "E", "DE", "DO", "DA", "EM", "UM", "NO", "NA",
-                                      "POR", "COM", "SE", "AO", "OS", "AS", "PARA", "MAIS"};
+    std::vector<std::string> words = {"A",  "O",   "E",   "DE", "DO", "DA", "EM", "UM",   "NO",
+                                      "NA", "POR", "COM", "SE", "AO", "OS", "AS", "PARA", "MAIS"};
     for (int i = 0; i < 4000; ++i) {
         words.push_back(MakeWord(random, 2, 5));
     }
@@ -120,11 +120,16 @@ std::vector<std::string> MakeSortedKeys(Random& random, std::size_t count) {
 char AccentedVowel(char vowel, bool upper) {
     // Windows-1252 acute accents; the search key maps them back to the plain letter.
     switch (vowel) {
-    case 'A': return upper ? '\xC1' : '\xE1';
-    case 'E': return upper ? '\xC9' : '\xE9';
-    case 'I': return upper ? '\xCD' : '\xED';
-    case 'O': return upper ? '\xD3' : '\xF3';
-    default: return upper ? '\xDA' : '\xFA';
+    case 'A':
+        return upper ? '\xC1' : '\xE1';
+    case 'E':
+        return upper ? '\xC9' : '\xE9';
+    case 'I':
+        return upper ? '\xCD' : '\xED';
+    case 'O':
+        return upper ? '\xD3' : '\xF3';
+    default:
+        return upper ? '\xDA' : '\xFA';
     }
 }
 
@@ -202,15 +207,15 @@ void AppendLine(std::string& list, std::string_view line) {
 }
 
 const std::vector<std::string_view> kCategories = {
-    "Hist\xF3ria", "Geografia", "Biografia", "Ci\xEAncia", "Literatura", "M\xFAsica", "Pol\xEDtica",
-    "Economia", "Esporte", "Religi\xE3o", "Filosofia", "Arte", "Cinema", "Teatro", "Medicina",
-    "Astronomia", "Qu\xEDmica", "F\xEDsica", "Matem\xE1tica", "Zoologia", "Bot\xE2nica", "Direito",
-    "Educa\xE7\xE3o", "Arquitetura", "Folclore", "Culin\xE1ria", "Tecnologia", "Militar"};
-const std::vector<std::string_view> kTypes = {"Pol\xEDtica", "Economia", "Cultura", "Sociedade",
-                                              "Ci\xEAncia e tecnologia", "Esporte", "Religi\xE3o",
-                                              "Meio ambiente"};
-const std::vector<std::string_view> kRegions = {"Norte", "Nordeste", "Centro-Oeste", "Sudeste", "Sul",
-                                                "Exterior", "Am\xE9rica do Sul", "Regi\xE3o Amaz\xF4nica"};
+    "Hist\xF3ria", "Geografia",      "Biografia",   "Ci\xEAncia", "Literatura",    "M\xFAsica",  "Pol\xEDtica",
+    "Economia",    "Esporte",        "Religi\xE3o", "Filosofia",  "Arte",          "Cinema",     "Teatro",
+    "Medicina",    "Astronomia",     "Qu\xEDmica",  "F\xEDsica",  "Matem\xE1tica", "Zoologia",   "Bot\xE2nica",
+    "Direito",     "Educa\xE7\xE3o", "Arquitetura", "Folclore",   "Culin\xE1ria",  "Tecnologia", "Militar"};
+const std::vector<std::string_view> kTypes = {
+    "Pol\xEDtica", "Economia",    "Cultura",      "Sociedade", "Ci\xEAncia e tecnologia",
+    "Esporte",     "Religi\xE3o", "Meio ambiente"};
+const std::vector<std::string_view> kRegions = {"Norte", "Nordeste", "Centro-Oeste",      "Sudeste",
+                                                "Sul",   "Exterior", "Am\xE9rica do Sul", "Regi\xE3o Amaz\xF4nica"};
 
 std::string_view PickField(Random& random, const std::vector<std::string_view>& values, std::size_t emptyPercent) {
     if (random.Below(100) < emptyPercent) {
@@ -271,7 +276,8 @@ void MakeTwin(Random& random, const std::vector<std::string>& vocabulary, const 
 std::string MakePage(const std::string& name, std::string_view field, const std::string& twin) {
     std::string page = "<html><head><title>" + name +
                        "</title><link rel=\"stylesheet\" type=\"text/css\" href=\"../../../main.css\" /></head>\r\n"
-                       "<body><h1>" + name + "</h1>\r\n<p><i>" + std::string(field) + "</i></p>\r\n<p>";
+                       "<body><h1>" +
+                       name + "</h1>\r\n<p><i>" + std::string(field) + "</i></p>\r\n<p>";
     std::size_t bodyStart = twin.find("\r\n");
     std::string_view body = std::string_view(twin).substr(bodyStart + 2, 600);
     page += body;
@@ -279,12 +285,13 @@ std::string MakePage(const std::string& name, std::string_view field, const std:
     return page;
 }
 
-std::string MakeHomePage(Edition edition, const std::vector<std::string>& names, const std::vector<std::string>& paths) {
+std::string MakeHomePage(Edition edition, const std::vector<std::string>& names,
+                         const std::vector<std::string>& paths) {
     std::string title = edition == Edition::Quarvelo ? "Quarvelo" : "Brindamor";
-    std::string page = "<html><head><title>" + title +
-                       "</title><link rel=\"stylesheet\" type=\"text/css\" href=\"main.css\" /></head>\r\n<body>\r\n<h1>" +
-                       title + "</h1>\r\n<p>Bem-vindo \xE0 cole\xE7\xE3o de " + std::to_string(names.size()) +
-                       " artigos.</p>\r\n<ul>\r\n";
+    std::string page =
+        "<html><head><title>" + title +
+        "</title><link rel=\"stylesheet\" type=\"text/css\" href=\"main.css\" /></head>\r\n<body>\r\n<h1>" + title +
+        "</h1>\r\n<p>Bem-vindo \xE0 cole\xE7\xE3o de " + std::to_string(names.size()) + " artigos.</p>\r\n<ul>\r\n";
     for (std::size_t i = 0; i < names.size() && i < 20; ++i) {
         page += "<li><a href=\"dados\\" + paths[i] + "\">" + names[i] + "</a></li>\r\n";
     }
@@ -308,7 +315,9 @@ void CreatePageFolders(const std::string& dados) {
 
 } // namespace
 
-const char* EditionName(Edition edition) { return edition == Edition::Quarvelo ? "quarvelo" : "brindamor"; }
+const char* EditionName(Edition edition) {
+    return edition == Edition::Quarvelo ? "quarvelo" : "brindamor";
+}
 
 GeneratedCollection GenerateCollection(const GeneratorOptions& options, const std::string& outputDir) {
     GeneratedCollection result;
@@ -345,8 +354,9 @@ GeneratedCollection GenerateCollection(const GeneratorOptions& options, const st
     if (brindamor) {
         WriteFile(outputDir + "/lista_data.txt", datesList);
         WriteFile(outputDir + "/lista_regiao.txt", regionsList);
-        WriteFile(outputDir + "/creditos.html",
-                  "<html><head><title>Cr\xE9""ditos</title></head><body><h1>Cr\xE9""ditos</h1></body></html>\r\n");
+        WriteFile(outputDir + "/creditos.html", "<html><head><title>Cr\xE9"
+                                                "ditos</title></head><body><h1>Cr\xE9"
+                                                "ditos</h1></body></html>\r\n");
     }
     WriteFile(outputDir + "/principal.htm", MakeHomePage(options.edition, names, paths));
     WriteFile(outputDir + "/main.css", kStyleSheet);

@@ -35,7 +35,7 @@ inline constexpr double kFrequentShare = 0.05;
 inline constexpr std::size_t kRareArticles = 3;
 
 struct GeneratedCollection {
-    std::string outputDir;         // the output folder, without a trailing "/"
+    std::string outputDir;            // the output folder, without a trailing "/"
     std::size_t rareArticles = 0;     // articles whose twin holds kRareWord
     std::size_t frequentArticles = 0; // articles whose twin holds kFrequentWord
     std::uint64_t twinBytes = 0;

@@ -96,7 +96,9 @@ KeyCollator::KeyCollator() : m_collator(OpenCollator(CollationLocaleFor(uloc_get
 
 KeyCollator::KeyCollator(const char* locale) : m_collator(OpenCollator(locale == nullptr ? "" : locale)) {}
 
-KeyCollator::~KeyCollator() { ucol_close(m_collator); }
+KeyCollator::~KeyCollator() {
+    ucol_close(m_collator);
+}
 
 int KeyCollator::Compare(std::string_view a, std::string_view b) const {
     const Utf16Text ua(a);

@@ -83,9 +83,13 @@ DataFolders DataFoldersFor(std::string_view executablePath) {
     return folders;
 }
 
-void SetDataFolders(std::string_view executablePath) { g_folders = DataFoldersFor(executablePath); }
+void SetDataFolders(std::string_view executablePath) {
+    g_folders = DataFoldersFor(executablePath);
+}
 
-const DataFolders& CurrentDataFolders() { return g_folders; }
+const DataFolders& CurrentDataFolders() {
+    return g_folders;
+}
 
 std::string ToFileSystemPath(std::string_view path) {
     std::string out;

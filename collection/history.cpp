@@ -30,10 +30,16 @@ void Step(std::vector<std::string>& from, std::vector<std::string>& to, Document
 
 } // namespace
 
-void PageHistory::RecordPage(const DocumentView& view) { m_volta.push_back(view.DocumentFileName()); }
+void PageHistory::RecordPage(const DocumentView& view) {
+    m_volta.push_back(view.DocumentFileName());
+}
 
-void PageHistory::GoBack(DocumentView& view) { Step(m_volta, m_vai, view); }
+void PageHistory::GoBack(DocumentView& view) {
+    Step(m_volta, m_vai, view);
+}
 
-void PageHistory::GoForward(DocumentView& view) { Step(m_vai, m_volta, view); }
+void PageHistory::GoForward(DocumentView& view) {
+    Step(m_vai, m_volta, view);
+}
 
 } // namespace collection

@@ -28,7 +28,9 @@ template <class Offsets> void TrimSpareOffsets(Offsets& offsets) {
 
 constexpr std::size_t kHugePage = 2u << 20;
 
-std::size_t MappedSize(std::size_t bytes) { return (bytes + kHugePage - 1) / kHugePage * kHugePage; }
+std::size_t MappedSize(std::size_t bytes) {
+    return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
 
 } // namespace
 
@@ -44,7 +46,9 @@ void* detail::AllocateBytes(std::size_t bytes) {
     return ::operator new(bytes);
 }
 
-std::size_t detail::FootprintBytes(std::size_t bytes) { return bytes >= 2 * kHugePage ? MappedSize(bytes) : bytes; }
+std::size_t detail::FootprintBytes(std::size_t bytes) {
+    return bytes >= 2 * kHugePage ? MappedSize(bytes) : bytes;
+}
 
 void detail::FreeBytes(void* block, std::size_t bytes) {
     if (block == nullptr) {

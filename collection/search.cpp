@@ -271,8 +271,8 @@ std::string BuildResultPage(std::string_view queryText, const ArticleLists& list
     return result.Page();
 }
 
-void RunSearch(std::string_view queryText, const ArticleLists& lists, const DataFolders& folders,
-               PageHistory& history, DocumentView& view, const SearchSettings& settings) {
+void RunSearch(std::string_view queryText, const ArticleLists& lists, const DataFolders& folders, PageHistory& history,
+               DocumentView& view, const SearchSettings& settings) {
     history.RecordPage(view);
     if (settings.showBusyText) {
         view.ShowHtmlText(std::string(kBusyText), std::string());

@@ -20,8 +20,8 @@ namespace collection {
 struct SearchSettings {
     enum class Suffix { Category, DateTypeRegion };
     enum class Notice {
-        AfterScanWhenHitsAbove,       // after the scan, when the hit count > limit
-        DuringScanWhenLinesAbove,     // before each article, when the result lines > limit; ends the scan
+        AfterScanWhenHitsAbove,   // after the scan, when the hit count > limit
+        DuringScanWhenLinesAbove, // before each article, when the result lines > limit; ends the scan
     };
 
     bool showBusyText = true;
@@ -33,8 +33,8 @@ struct SearchSettings {
 /// Runs the search for `queryText` (as typed, not trimmed), writes pathOutput + "search.html"
 /// and opens it in the view. Failures (FileOpenError of a twin, ListIndexError of a short list,
 /// FileCreateError of the page, the view's own) reach the caller; what happened before stays.
-void RunSearch(std::string_view queryText, const ArticleLists& lists, const DataFolders& folders,
-               PageHistory& history, DocumentView& view, const SearchSettings& settings);
+void RunSearch(std::string_view queryText, const ArticleLists& lists, const DataFolders& folders, PageHistory& history,
+               DocumentView& view, const SearchSettings& settings);
 
 /// The bytes RunSearch writes as "search.html" for `queryText`, made without touching the view,
 /// the history or any file but the text twins. Failures as for RunSearch.

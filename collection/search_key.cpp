@@ -84,13 +84,23 @@ std::string MapBytes(std::string_view text, const ByteTable& table) {
 
 } // namespace
 
-unsigned char RemoveAcentosByte(unsigned char c) { return kRemoveAcentos[c]; }
-unsigned char UpperCase1252Byte(unsigned char c) { return kUpperCase[c]; }
-unsigned char SearchKeyByte(unsigned char c) { return kSearchKey[c]; }
+unsigned char RemoveAcentosByte(unsigned char c) {
+    return kRemoveAcentos[c];
+}
+unsigned char UpperCase1252Byte(unsigned char c) {
+    return kUpperCase[c];
+}
+unsigned char SearchKeyByte(unsigned char c) {
+    return kSearchKey[c];
+}
 
-std::string RemoveAcentos(std::string_view text) { return MapBytes(text, kRemoveAcentos); }
+std::string RemoveAcentos(std::string_view text) {
+    return MapBytes(text, kRemoveAcentos);
+}
 
-std::string UpperCase1252(std::string_view text) { return MapBytes(text, kUpperCase); }
+std::string UpperCase1252(std::string_view text) {
+    return MapBytes(text, kUpperCase);
+}
 
 // One pass over the whole text: ASCII is upper-cased 16 bytes at a time, and only the bytes
 // from 0x80 on go through the table.
@@ -128,7 +138,11 @@ std::string MakeSearchKey(std::string_view text) {
     return out;
 }
 
-void MakeSearchKeyInPlace(std::string& text) { MapSearchKey(text.data(), text.data(), text.size()); }
-void MakeSearchKeyInPlace(char* bytes, std::size_t n) { MapSearchKey(bytes, bytes, n); }
+void MakeSearchKeyInPlace(std::string& text) {
+    MapSearchKey(text.data(), text.data(), text.size());
+}
+void MakeSearchKeyInPlace(char* bytes, std::size_t n) {
+    MapSearchKey(bytes, bytes, n);
+}
 
 } // namespace collection

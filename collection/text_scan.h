@@ -17,9 +17,9 @@ inline unsigned BreakOrNulMask(const char* data, std::size_t n) {
 #if defined(__SSE2__)
     if (n == 16) {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
-        const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')),
-                                                      _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
-                                         _mm_cmpeq_epi8(v, _mm_setzero_si128()));
+        const __m128i hit =
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('\r')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'))),
+                         _mm_cmpeq_epi8(v, _mm_setzero_si128()));
         return static_cast<unsigned>(_mm_movemask_epi8(hit));
     }
 #endif

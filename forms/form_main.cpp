@@ -85,8 +85,7 @@ char TypedChar(const QKeyEvent& event) {
 
 } // namespace
 
-TformMain::TformMain(MainWindowContext context, QWidget* parent)
-    : QWidget(parent), m_context(std::move(context)) {
+TformMain::TformMain(MainWindowContext context, QWidget* parent) : QWidget(parent), m_context(std::move(context)) {
     formMain = this;
     createComponents();
     bindEvents();

@@ -41,10 +41,10 @@ class TStringGrid;
 
 /// What the window's creation takes from the program block (and tests replace).
 struct MainWindowContext {
-    std::string executablePath;               // full path of the running executable (file system bytes)
-    std::function<QSize()> screenSize;        // the primary screen's size in pixels
-    TformStatus* status = nullptr;            // closed once the lists are read; freed by FormDestroy
-    collection::SearchSettings search;        // the edition's search
+    std::string executablePath;        // full path of the running executable (file system bytes)
+    std::function<QSize()> screenSize; // the primary screen's size in pixels
+    TformStatus* status = nullptr;     // closed once the lists are read; freed by FormDestroy
+    collection::SearchSettings search; // the edition's search
 };
 
 class TformMain : public QWidget {
@@ -57,24 +57,24 @@ class TformMain : public QWidget {
 
     // Components, by their declared names.
     TPanel* panelTop = nullptr;
-    QLabel* Image1 = nullptr;        // banner
-    QLabel* Image4 = nullptr;        // click area over the banner's title; its dynamic property
-                                     // "Hint" (a QString) is "principal.htm"
+    QLabel* Image1 = nullptr; // banner
+    QLabel* Image4 = nullptr; // click area over the banner's title; its dynamic property
+                              // "Hint" (a QString) is "principal.htm"
     TPanel* panelBottom = nullptr;
-    QLabel* Image2 = nullptr;        // bottom bar picture
-    QPushButton* BitBtn3 = nullptr;  // Localizar: show or hide the search panel
-    QPushButton* BitBtn1 = nullptr;  // Copiar
-    QPushButton* BitBtn2 = nullptr;  // Imprimir
-    QPushButton* BitBtn5 = nullptr;  // Anterior
-    QPushButton* BitBtn6 = nullptr;  // Próximo
+    QLabel* Image2 = nullptr;       // bottom bar picture
+    QPushButton* BitBtn3 = nullptr; // Localizar: show or hide the search panel
+    QPushButton* BitBtn1 = nullptr; // Copiar
+    QPushButton* BitBtn2 = nullptr; // Imprimir
+    QPushButton* BitBtn5 = nullptr; // Anterior
+    QPushButton* BitBtn6 = nullptr; // Próximo
     TPanel* panelBase = nullptr;
     platform::THtmlView* viewer = nullptr;
     TPanel* panelBusca = nullptr;
     TSplitter* Splitter1 = nullptr;
     QLabel* labelLista = nullptr;
-    QLabel* Image3 = nullptr;        // search panel picture
+    QLabel* Image3 = nullptr; // search panel picture
     TFocusLabel* labelOK = nullptr;
-    QLabel* Label1 = nullptr;        // "Localizar"
+    QLabel* Label1 = nullptr; // "Localizar"
     platform::TStringGrid* GridNomes = nullptr;
     QLineEdit* editSearch = nullptr;
 

@@ -9,7 +9,9 @@
 
 // ---- TPanel ------------------------------------------------------------------------------------
 
-TPanel::TPanel(QWidget* parent) : QWidget(parent) { setAutoFillBackground(true); }
+TPanel::TPanel(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+}
 
 void TPanel::SetColor(const QColor& colour) {
     QPalette p = palette();
@@ -17,7 +19,9 @@ void TPanel::SetColor(const QColor& colour) {
     setPalette(p);
 }
 
-QColor TPanel::Color() const { return palette().color(QPalette::Window); }
+QColor TPanel::Color() const {
+    return palette().color(QPalette::Window);
+}
 
 // ---- TImage ------------------------------------------------------------------------------------
 

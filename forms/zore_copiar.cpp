@@ -9,4 +9,6 @@ TformCopiar::TformCopiar(QWidget* parent) : QDialog(parent) {
     FormCreate(this);
 }
 
-void TformCopiar::FormCreate(QObject*) { setWindowTitle(QStringLiteral("Copiar para...")); }
+void TformCopiar::FormCreate(QObject*) {
+    setWindowTitle(QStringLiteral("Copiar para..."));
+}

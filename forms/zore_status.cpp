@@ -16,7 +16,8 @@ constexpr int kClientHeight = 50;
 
 } // namespace
 
-TformStatus::TformStatus(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TformStatus::TformStatus(QWidget* parent)
+    : QWidget(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle(QStringLiteral("formStatus"));
     setFixedSize(kClientWidth, kClientHeight);
     // Never keeps the program running: only the main window's closing ends it.
@@ -46,7 +47,9 @@ TformStatus::TformStatus(QWidget* parent) : QWidget(parent, Qt::Dialog | Qt::Cus
     FormCreate(this);
 }
 
-void TformStatus::FormCreate(QObject*) { setWindowTitle(platform::TApplication::TitleText()); }
+void TformStatus::FormCreate(QObject*) {
+    setWindowTitle(platform::TApplication::TitleText());
+}
 
 void TformStatus::showEvent(QShowEvent* event) {
     // Centred on the screen whenever it is shown.

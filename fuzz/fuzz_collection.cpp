@@ -33,12 +33,12 @@
 
 namespace {
 
-#define FUZZ_CHECK(condition)                                                                  \
-    do {                                                                                       \
-        if (!(condition)) {                                                                    \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
-            std::abort();                                                                      \
-        }                                                                                      \
+#define FUZZ_CHECK(condition)                                                                                          \
+    do {                                                                                                               \
+        if (!(condition)) {                                                                                            \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);                         \
+            std::abort();                                                                                              \
+        }                                                                                                              \
     } while (0)
 
 // ---- lines -----------------------------------------------------------------------------------
@@ -90,10 +90,9 @@ bool HasLowerAscii(std::string_view text) {
 
 /// Letters the accent table maps to plain letters; a search key holds none of them.
 bool IsAccentedLetter(unsigned char c) {
-    return (c >= 0xC0 && c <= 0xC4) || (c >= 0xE0 && c <= 0xE4) || c == 0xC7 || c == 0xE7 ||
-           (c >= 0xC8 && c <= 0xCF) || (c >= 0xE8 && c <= 0xEF) || c == 0xD1 || c == 0xF1 ||
-           (c >= 0xD2 && c <= 0xD6) || (c >= 0xF2 && c <= 0xF6) || (c >= 0xD9 && c <= 0xDC) ||
-           (c >= 0xF9 && c <= 0xFC) || c == 0xFD || c == 0xFF || c == 0xDD || c == 0x9F;
+    return (c >= 0xC0 && c <= 0xC4) || (c >= 0xE0 && c <= 0xE4) || c == 0xC7 || c == 0xE7 || (c >= 0xC8 && c <= 0xCF) ||
+           (c >= 0xE8 && c <= 0xEF) || c == 0xD1 || c == 0xF1 || (c >= 0xD2 && c <= 0xD6) || (c >= 0xF2 && c <= 0xF6) ||
+           (c >= 0xD9 && c <= 0xDC) || (c >= 0xF9 && c <= 0xFC) || c == 0xFD || c == 0xFF || c == 0xDD || c == 0x9F;
 }
 
 void CheckKeys(const std::string& text) {
@@ -225,8 +224,8 @@ const collection::DataFolders& Folders() {
         });
         collection::DataFolders f{root + "/output/", root + "/output/dados/"};
         for (const char* path : kPagePaths) {
-            std::filesystem::create_directories(std::filesystem::path(collection::ToFileSystemPath(f.pathDados + path))
-                                                    .parent_path());
+            std::filesystem::create_directories(
+                std::filesystem::path(collection::ToFileSystemPath(f.pathDados + path)).parent_path());
         }
         return f;
     }();

@@ -81,11 +81,11 @@ QString DecodePage(const QByteArray& bytes) {
     const QRegularExpressionMatch match = meta.match(QString::fromLatin1(bytes.left(16384)));
     if (match.hasMatch()) {
         const QString name = match.captured(1).toLower();
-        static const std::array<const char*, 10> sameAs1252 = {
-            "windows-1252", "cp1252", "x-cp1252", "iso-8859-1", "iso8859-1",
-            "iso_8859-1",   "latin1", "latin-1",  "us-ascii",   "ascii"};
-        const bool is1252 = std::any_of(sameAs1252.begin(), sameAs1252.end(),
-                                        [&](const char* n) { return name == QLatin1String(n); });
+        static const std::array<const char*, 10> sameAs1252 = {"windows-1252", "cp1252",     "x-cp1252", "iso-8859-1",
+                                                               "iso8859-1",    "iso_8859-1", "latin1",   "latin-1",
+                                                               "us-ascii",     "ascii"};
+        const bool is1252 =
+            std::any_of(sameAs1252.begin(), sameAs1252.end(), [&](const char* n) { return name == QLatin1String(n); });
         if (!is1252) {
             QStringDecoder decoder(name.toLatin1().constData());
             if (decoder.isValid()) {
@@ -148,8 +148,8 @@ QString WithCrLf(const QString& selected) {
 } // namespace
 
 struct THtmlView::Private {
-    std::string fileName;    // as given; "" for a text with no reference name
-    QString resourceFolder;  // absolute file-system folder of the page, ending in "/"; "" none
+    std::string fileName;   // as given; "" for a text with no reference name
+    QString resourceFolder; // absolute file-system folder of the page, ending in "/"; "" none
 
     int caret = 0;
     int selStart = 0;
@@ -166,7 +166,7 @@ struct THtmlView::Private {
     QString pressAnchor;
     QPoint pressPos;
 
-    bool cleared = false;     // ClearDocument ran since the last page was shown
+    bool cleared = false; // ClearDocument ran since the last page was shown
     QPoint scrollAtClear;
 };
 
@@ -190,9 +190,10 @@ std::string THtmlView::DocumentFileName() const {
 }
 
 void THtmlView::ShowPage(const QString& html, const std::string& name, const std::string& folder, bool keepScroll) {
-    const QPoint scroll = keepScroll ? (d->cleared ? d->scrollAtClear
-                                                   : QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()))
-                                     : QPoint();
+    const QPoint scroll =
+        keepScroll
+            ? (d->cleared ? d->scrollAtClear : QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()))
+            : QPoint();
     d->resourceFolder.clear();
     if (!folder.empty()) {
         d->resourceFolder = QDir(CleanFileSystemPath(folder)).absolutePath();
@@ -388,7 +389,8 @@ void THtmlView::FollowLink(const std::string& src) {
     if (!collection::FileExists(path)) {
         throw ViewError(kMissingFile + path);
     }
-    const QString url = QUrl::fromLocalFile(QFileInfo(DecodeFileName(path)).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    const QString url =
+        QUrl::fromLocalFile(QFileInfo(DecodeFileName(path)).absoluteFilePath()).toString(QUrl::FullyEncoded);
     ShowPage(QStringLiteral("<img src=\"%1\">").arg(url), path, FolderOf(path), false);
 }
 
@@ -531,8 +533,7 @@ void THtmlView::SetDefFontName(const QString& family) {
 void THtmlView::SetDefPreFontName(const QString& family) {
     QString quoted = family;
     quoted.remove(QLatin1Char('"'));
-    document()->setDefaultStyleSheet(
-        QStringLiteral("pre, code, tt, kbd, samp { font-family: \"%1\"; }").arg(quoted));
+    document()->setDefaultStyleSheet(QStringLiteral("pre, code, tt, kbd, samp { font-family: \"%1\"; }").arg(quoted));
 }
 
 void THtmlView::SetDefFontSize(int points) {
@@ -577,8 +578,8 @@ namespace {
 
 struct PrintLayout {
     std::unique_ptr<QTextDocument> doc;
-    QPointF origin;   // top-left of the text area in the painter's coordinates
-    QSizeF page;      // one page of text in layout units
+    QPointF origin; // top-left of the text area in the painter's coordinates
+    QSizeF page;    // one page of text in layout units
     double scale = 1.0;
 };
 

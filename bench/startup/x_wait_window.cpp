@@ -88,8 +88,7 @@ int main(int argc, char** argv) {
         if (event.type != MapNotify) {
             continue;
         }
-        const long ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
+        const long ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started).count();
         const Window window = event.xmap.window;
         if (windowName(display, window) != title) {
             continue;

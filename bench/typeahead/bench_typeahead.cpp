@@ -43,8 +43,7 @@ std::map<std::size_t, Window> g_windows;
 TformMain& WindowFor(std::size_t articles) {
     Window& w = g_windows[articles];
     if (!w.form) {
-        const std::string output =
-            bench::CachedCollection({bench::Edition::Quarvelo, articles, /*listsOnly=*/true, 1});
+        const std::string output = bench::CachedCollection({bench::Edition::Quarvelo, articles, /*listsOnly=*/true, 1});
         MainWindowContext context;
         context.executablePath = (std::filesystem::path(output).parent_path() / "quarvelo").string();
         context.screenSize = [] { return QSize(1280, 1024); };

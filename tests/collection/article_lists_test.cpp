@@ -139,14 +139,13 @@ TEST_P(MissingIndexFileTest, NamesTheFirstFileThatCannotBeOpened) {
     EXPECT_EQ(OpenDescriptors(), descriptors); // every file opened was closed again
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, MissingIndexFileTest,
-    ::testing::Values(MissingCase{{"filemd5.txt", "lista_atuacao.txt"}, "lista_nome.txt"},
-                      MissingCase{{"lista_nome.txt", "lista_atuacao.txt"}, "filemd5.txt"},
-                      MissingCase{{"lista_nome.txt", "filemd5.txt"}, "lista_atuacao.txt"},
-                      MissingCase{{"lista_nome.txt"}, "filemd5.txt"},
-                      MissingCase{{"lista_atuacao.txt"}, "lista_nome.txt"},
-                      MissingCase{{}, "lista_nome.txt"}));
+INSTANTIATE_TEST_SUITE_P(Files, MissingIndexFileTest,
+                         ::testing::Values(MissingCase{{"filemd5.txt", "lista_atuacao.txt"}, "lista_nome.txt"},
+                                           MissingCase{{"lista_nome.txt", "lista_atuacao.txt"}, "filemd5.txt"},
+                                           MissingCase{{"lista_nome.txt", "filemd5.txt"}, "lista_atuacao.txt"},
+                                           MissingCase{{"lista_nome.txt"}, "filemd5.txt"},
+                                           MissingCase{{"lista_atuacao.txt"}, "lista_nome.txt"},
+                                           MissingCase{{}, "lista_nome.txt"}));
 
 TEST(LoadCollectionTest, NoOutputFolderNamesTheNamesList) {
     TempDataFolder dir; // the root exists, output/ does not

@@ -62,9 +62,7 @@ class TempDataFolder {
     }
 
     void WriteList(std::string_view name, std::string_view bytes) const { WriteBytes(OutputPath(name), bytes); }
-    void WriteTwin(std::string_view pagePath, std::string_view bytes) const {
-        WriteBytes(TwinPath(pagePath), bytes);
-    }
+    void WriteTwin(std::string_view pagePath, std::string_view bytes) const { WriteBytes(TwinPath(pagePath), bytes); }
     void WritePage(std::string_view pagePath, std::string_view bytes) const {
         WriteBytes(Folders().pathDados + std::string(pagePath), bytes);
     }

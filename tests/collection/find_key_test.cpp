@@ -39,11 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{kFruits, "C", 2}, FindCase{kFruits, "Z", 3}, FindCase{kFruits, "A", 0},
                       FindCase{kFruits, "b", 1}, // case is ignored
                       FindCase{{"JOSE", "JOSEF"}, "JOS\xC9", 1}, FindCase{{"JOSE", "JOSEF"}, "JOSE", 0},
-                      FindCase{{"JOSE", "JOS\xC9", "JOSEF"}, "JOS\xC9", 1},
-                      FindCase{{"A", "B", "B", "B", "C"}, "B", 2}, FindCase{{"A", "B", "B", "B", "C"}, "BB", 4},
+                      FindCase{{"JOSE", "JOS\xC9", "JOSEF"}, "JOS\xC9", 1}, FindCase{{"A", "B", "B", "B", "C"}, "B", 2},
+                      FindCase{{"A", "B", "B", "B", "C"}, "BB", 4},
                       FindCase{{"ZEBRA", "ABACATE", "MANGA", "BANANA"}, "MANGA", 2},
-                      FindCase{{"ZEBRA", "ABACATE", "MANGA", "BANANA"}, "B", 2},
-                      FindCase{{}, "A", 0}, FindCase{{"A"}, "", 0}));
+                      FindCase{{"ZEBRA", "ABACATE", "MANGA", "BANANA"}, "B", 2}, FindCase{{}, "A", 0},
+                      FindCase{{"A"}, "", 0}));
 
 TEST(KeyCollatorTest, AccentsDecideOnlyBetweenEqualLetters) {
     const KeyCollator root("");

@@ -33,8 +33,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, DataFoldersTest,
                          ::testing::Values(FolderCase{"/opt/q/quarvelo", "/opt/q/output/"},
                                            FolderCase{"/quarvelo", "/output/"},
                                            FolderCase{"/a b/c.d/reader", "/a b/c.d/output/"},
-                                           FolderCase{"/opt/q/", "/opt/q/output/"},
-                                           FolderCase{"reader", "/output/"}));
+                                           FolderCase{"/opt/q/", "/opt/q/output/"}, FolderCase{"reader", "/output/"}));
 
 TEST(DataFoldersTest, SetDataFoldersKeepsThemForTheProcess) {
     SetDataFolders("/x/y/reader");
@@ -56,7 +55,9 @@ TEST(FileAccessTest, BackslashesMeetTheFileSystemAsSlashes) {
 
 TEST(FileAccessTest, ReadWholeFileGivesEveryByte) {
     TempDataFolder dir;
-    const std::string bytes("a\0\r\n\xFF" "b", 6);
+    const std::string bytes("a\0\r\n\xFF"
+                            "b",
+                            6);
     dir.WriteList("f.txt", bytes);
     EXPECT_EQ(ReadWholeFile(dir.OutputPath("f.txt")), bytes);
     dir.WriteList("empty.txt", "");

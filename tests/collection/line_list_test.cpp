@@ -11,7 +11,9 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-Lines ToLines(const std::vector<std::string_view>& views) { return Lines(views.begin(), views.end()); }
+Lines ToLines(const std::vector<std::string_view>& views) {
+    return Lines(views.begin(), views.end());
+}
 
 Lines ToLines(const LineList& list) {
     Lines lines;
@@ -52,15 +54,14 @@ using namespace std::string_literals;
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, SplitLinesTest,
-    ::testing::Values(SplitCase{"", {}}, SplitCase{"a", {"a"}}, SplitCase{"a\r\n", {"a"}},
-                      SplitCase{"\r\n", {""}}, SplitCase{"a\r\nb\r\nc", {"a", "b", "c"}},
-                      SplitCase{"a\nb\nc\n", {"a", "b", "c"}}, SplitCase{"a\rb\rc\r", {"a", "b", "c"}},
-                      SplitCase{"a\r\nb\nc\rd", {"a", "b", "c", "d"}}, SplitCase{"x\r\r\ny", {"x", "", "y"}},
-                      SplitCase{"a\n\rb", {"a", "", "b"}}, SplitCase{"a\r\rb", {"a", "", "b"}},
-                      SplitCase{"a\n\nb", {"a", "", "b"}}, SplitCase{"\n\n", {"", ""}},
-                      SplitCase{"a\r\n\r\n", {"a", ""}}, SplitCase{"a\nb\0c"s, {"a", "b"}},
-                      SplitCase{"ab\0cd\r\nef"s, {"ab"}}, SplitCase{"a\r\n\0b"s, {"a"}},
-                      SplitCase{"\0a"s, {}}, SplitCase{" a \t\r\n  "s, {" a \t", "  "}},
+    ::testing::Values(SplitCase{"", {}}, SplitCase{"a", {"a"}}, SplitCase{"a\r\n", {"a"}}, SplitCase{"\r\n", {""}},
+                      SplitCase{"a\r\nb\r\nc", {"a", "b", "c"}}, SplitCase{"a\nb\nc\n", {"a", "b", "c"}},
+                      SplitCase{"a\rb\rc\r", {"a", "b", "c"}}, SplitCase{"a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+                      SplitCase{"x\r\r\ny", {"x", "", "y"}}, SplitCase{"a\n\rb", {"a", "", "b"}},
+                      SplitCase{"a\r\rb", {"a", "", "b"}}, SplitCase{"a\n\nb", {"a", "", "b"}},
+                      SplitCase{"\n\n", {"", ""}}, SplitCase{"a\r\n\r\n", {"a", ""}}, SplitCase{"a\nb\0c"s, {"a", "b"}},
+                      SplitCase{"ab\0cd\r\nef"s, {"ab"}}, SplitCase{"a\r\n\0b"s, {"a"}}, SplitCase{"\0a"s, {}},
+                      SplitCase{" a \t\r\n  "s, {" a \t", "  "}},
                       SplitCase{std::string(40, 'x') + "\r\n" + std::string(17, 'y') + "\n\r\n",
                                 {std::string(40, 'x'), std::string(17, 'y'), ""}}));
 
@@ -87,7 +88,8 @@ Lines ReferenceLines(const std::string& text) {
 }
 
 TEST(LineListTest, BreaksAtEveryOffsetOfABlock) {
-    for (const std::string& brk : std::vector<std::string>{"\r", "\n", "\r\n", "\n\r", "\r\r\n", std::string(1, '\0')}) {
+    for (const std::string& brk :
+         std::vector<std::string>{"\r", "\n", "\r\n", "\n\r", "\r\r\n", std::string(1, '\0')}) {
         for (std::size_t at = 0; at < 40; ++at) {
             std::string text = std::string(at, 'x') + brk + std::string(37 - at % 7, 'y') + brk + "z";
             const Lines expected = ReferenceLines(text);

@@ -26,7 +26,9 @@ const std::string kNotice = "<i><p>O programa encontrou um n\xFAmero muito grand
 const std::string kNoResult = "<p>Nenhum resultado foi encontrado.<br>";
 const std::string kBusy = "<b>Fazendo a busca...</b>";
 
-SearchSettings FirstEdition() { return {}; }
+SearchSettings FirstEdition() {
+    return {};
+}
 
 SearchSettings SecondEdition() {
     SearchSettings s;
@@ -50,7 +52,9 @@ std::string Link(const std::string& path, const std::string& gridLine, const std
     return "<p><li><a href=\"" + path + "\">" + gridLine + "</a></li>" + suffix;
 }
 
-std::string Category(const std::string& category) { return "<br><b>Categoria:</b> " + category; }
+std::string Category(const std::string& category) {
+    return "<br><b>Categoria:</b> " + category;
+}
 
 class SearchTest : public ::testing::Test {
   protected:
@@ -108,7 +112,7 @@ TEST_F(SearchTest, SecondEditionShowsNothingBeforeTheResultPage) {
 }
 
 struct BoundsCase {
-    std::size_t p, length; // 1-based position of the occurrence, length of T (final CR LF included)
+    std::size_t p, length;   // 1-based position of the occurrence, length of T (final CR LF included)
     std::size_t first, last; // the excerpt: positions first..last of T
     std::size_t at;          // where the occurrence starts in the excerpt
 };
@@ -291,9 +295,9 @@ TEST_F(SearchTest, SecondEditionSuffixLiterals) {
     const std::string type = "<br>  <b>Tipo:</b> ";
     EXPECT_EQ(Build("n", SecondEdition()),
               PageOf({kHeading, Link("P1", " D1 N1", " - D1" + type + "T1" + region + "R1"),
-                      Link("P2", "  N2", type + region + "R2"),
-                      Link("P3", " D3 N3", " - D3"), Link("P4", "  N4", type + "T4" + region),
-                      Link("P5", "  N5"), Link("P6", " D6 N6", " - D6" + type + "T6" + region)}));
+                      Link("P2", "  N2", type + region + "R2"), Link("P3", " D3 N3", " - D3"),
+                      Link("P4", "  N4", type + "T4" + region), Link("P5", "  N5"),
+                      Link("P6", " D6 N6", " - D6" + type + "T6" + region)}));
     EXPECT_EQ(Build("query", SecondEdition()),
               PageOf({kHeading, Link("P1", " D1 N1", " - D1" + type + "T1" + region + "R1"),
                       "<br>...TEXT BEFORE <b>QUERY</b> TEXT AFTER\r\n..."}));
@@ -333,8 +337,8 @@ TEST_F(SearchTest, AccentedQueriesMatchKeysAndOnlyKeyFormTwins) {
     Load({{"A\xE7\xE3o", "p1", "a\xE7\xE3o\r\n", ""},
           {"Outro", "p2", "UMA ACAO\r\n", ""},
           {"\xC6r\xF8", "p3", "ILHA \xC6R\xD8\r\n", ""}});
-    EXPECT_EQ(Build("a\xE7\xE3o"), PageOf({kHeading, Link("p1", " A\xE7\xE3o"), Link("p2", " Outro"),
-                                           "<br>...UMA <b>ACAO</b>\r\n..."}));
+    EXPECT_EQ(Build("a\xE7\xE3o"),
+              PageOf({kHeading, Link("p1", " A\xE7\xE3o"), Link("p2", " Outro"), "<br>...UMA <b>ACAO</b>\r\n..."}));
     EXPECT_EQ(Build("\xE6r\xF8"), PageOf({kHeading, Link("p3", " \xC6r\xF8"), "<br>...ILHA <b>\xC6R\xD8</b>\r\n..."}));
 }
 
@@ -343,9 +347,10 @@ TEST_F(SearchTest, TwinsAreNormalisedToCrLfLinesEndingAtNul) {
           {"b", "p2", "ONLY\0 AFTER QUERY\r\n"s, ""},
           {"c", "p3", "LAST LINE QUERY", ""},
           {"d", "p4", "\n\nQUERY\n", ""}});
-    EXPECT_EQ(Build("query"), PageOf({kHeading, Link("p1", " a"), "<br>...AB\r\nCD\r\nEF\r\n\r\n\r\n<b>QUERY</b>\r\n...",
-                                      Link("p3", " c"), "<br>...LAST LINE <b>QUERY</b>\r\n...", Link("p4", " d"),
-                                      "<br>...\r\n\r\n<b>QUERY</b>\r\n..."}));
+    EXPECT_EQ(
+        Build("query"),
+        PageOf({kHeading, Link("p1", " a"), "<br>...AB\r\nCD\r\nEF\r\n\r\n\r\n<b>QUERY</b>\r\n...", Link("p3", " c"),
+                "<br>...LAST LINE <b>QUERY</b>\r\n...", Link("p4", " d"), "<br>...\r\n\r\n<b>QUERY</b>\r\n..."}));
     EXPECT_EQ(Build("after"), PageOf({kHeading, kNoResult}));
 }
 

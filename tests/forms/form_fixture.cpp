@@ -34,9 +34,13 @@ void CollectionFixture::SetUp() {
     }
 }
 
-void CollectionFixture::TearDown() { platform::SetModalHost(nullptr); }
+void CollectionFixture::TearDown() {
+    platform::SetModalHost(nullptr);
+}
 
-std::string CollectionFixture::root() const { return QFile::encodeName(m_dir.path()).toStdString() + "/"; }
+std::string CollectionFixture::root() const {
+    return QFile::encodeName(m_dir.path()).toStdString() + "/";
+}
 
 void CollectionFixture::WriteOutputFile(const std::string& name, const std::string& bytes) {
     const QString path = QFile::decodeName(QByteArray::fromStdString(outputPath() + name));

@@ -74,13 +74,11 @@ TEST_P(SizingTest, sizesTheWindowByTheScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, SizingTest,
-                         ::testing::Values(SizingCase{{1024, 768}, false, {921, 691}},
-                                           SizingCase{{800, 600}, false, {720, 540}},
-                                           SizingCase{{799, 600}, true, {640, 540}},
-                                           SizingCase{{800, 599}, true, {640, 539}},
-                                           SizingCase{{640, 480}, true, {640, 480}},
-                                           SizingCase{{1920, 1080}, false, {1728, 972}}));
+INSTANTIATE_TEST_SUITE_P(
+    Screens, SizingTest,
+    ::testing::Values(SizingCase{{1024, 768}, false, {921, 691}}, SizingCase{{800, 600}, false, {720, 540}},
+                      SizingCase{{799, 600}, true, {640, 540}}, SizingCase{{800, 599}, true, {640, 539}},
+                      SizingCase{{640, 480}, true, {640, 480}}, SizingCase{{1920, 1080}, false, {1728, 972}}));
 
 // ---- Creation ----------------------------------------------------------------------------------
 
@@ -242,7 +240,9 @@ struct DragCase {
     int gridWidth;
 };
 
-void PrintTo(const DragCase& c, std::ostream* os) { *os << "dx " << c.dx; }
+void PrintTo(const DragCase& c, std::ostream* os) {
+    *os << "dx " << c.dx;
+}
 
 class SplitterTest : public MainWindowTest, public ::testing::WithParamInterface<DragCase> {};
 

@@ -140,8 +140,7 @@ TEST_F(StartUpTest, missingNamesList_showsErrorBoxAndLeavesStatusOnScreen) {
     StartedForms forms = Start();
 
     ASSERT_EQ(modal.messages.size(), 1u);
-    EXPECT_EQ(modal.messages[0].text,
-              QString::fromStdString("Cannot open file " + outputPath() + "lista_nome.txt."));
+    EXPECT_EQ(modal.messages[0].text, QString::fromStdString("Cannot open file " + outputPath() + "lista_nome.txt."));
     EXPECT_EQ(modal.messages[0].caption, QStringLiteral("Quarvelo"));
     EXPECT_EQ(modal.messages[0].icon, platform::MessageIcon::Error);
 

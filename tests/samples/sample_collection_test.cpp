@@ -23,7 +23,9 @@ namespace {
 using collection::ArticleLists;
 using collection::DataFolders;
 
-std::string Str(std::string_view s) { return std::string(s); }
+std::string Str(std::string_view s) {
+    return std::string(s);
+}
 
 // The folder part of a page path, backslashes kept: "7\a3\7a3f..." -> "7\a3\".
 std::string FolderOf(std::string_view pagePath) {
@@ -53,8 +55,8 @@ bool EndsWithNoCase(std::string_view s, std::string_view tail) {
 
 // One HTML page of the sample: where it lies and what it says.
 struct Page {
-    std::string label;      // the page path, or the file name for pages of the output folder
-    std::string folder;     // file-system folder the view resolves relative names against
+    std::string label;  // the page path, or the file name for pages of the output folder
+    std::string folder; // file-system folder the view resolves relative names against
     std::string html;
 };
 
@@ -82,8 +84,8 @@ class SampleCollection : public ::testing::Test {
     // Every page of the collection: the home page and each article page.
     static std::vector<Page> AllPages() {
         std::vector<Page> pages;
-        pages.push_back({"principal.htm", folders().pathOutput,
-                         collection::ReadWholeFile(folders().pathOutput + "principal.htm")});
+        pages.push_back(
+            {"principal.htm", folders().pathOutput, collection::ReadWholeFile(folders().pathOutput + "principal.htm")});
         for (std::size_t i = 0; i < lists().ArticleCount(); ++i) {
             const std::string path = Str(lists().listArquivos.at(static_cast<long long>(i)));
             pages.push_back({path, Dados(FolderOf(path)), collection::ReadWholeFile(Dados(path))});
@@ -192,7 +194,7 @@ TEST_F(SampleCollection, EveryLinkAndPictureResolves) {
         listed.insert(Str(lists().listArquivos[i]));
         listedOnDisk.insert(std::filesystem::path(Dados(lists().listArquivos[i])).lexically_normal().string());
     }
-    std::set<std::string> fromHome;     // page paths the home page links to
+    std::set<std::string> fromHome; // page paths the home page links to
     int web = 0, anchors = 0, upToArticle = 0, upToPage = 0, toPicture = 0, png = 0, jpeg = 0;
 
     for (const Page& page : AllPages()) {
@@ -252,7 +254,8 @@ TEST_F(SampleCollection, EveryLinkAndPictureResolves) {
 
 // The reader uses every byte as Windows-1252; UTF-8 left in a file would show as "Ã£".
 TEST_F(SampleCollection, TextFilesAreWindows1252WithCrLfBreaks) {
-    std::vector<std::string> files = {"lista_nome.txt", "filemd5.txt", "lista_atuacao.txt", "principal.htm", "main.css"};
+    std::vector<std::string> files = {"lista_nome.txt", "filemd5.txt", "lista_atuacao.txt", "principal.htm",
+                                      "main.css"};
     for (std::string& f : files) {
         f = folders().pathOutput + f;
     }
@@ -268,8 +271,7 @@ TEST_F(SampleCollection, TextFilesAreWindows1252WithCrLfBreaks) {
         for (std::size_t k = 0; k < bytes.size(); ++k) {
             const auto c = static_cast<unsigned char>(bytes[k]);
             const auto next = k + 1 < bytes.size() ? static_cast<unsigned char>(bytes[k + 1]) : 0;
-            ASSERT_FALSE(c >= 0xC2 && c <= 0xDF && next >= 0x80 && next <= 0xBF)
-                << "UTF-8 sequence at byte " << k;
+            ASSERT_FALSE(c >= 0xC2 && c <= 0xDF && next >= 0x80 && next <= 0xBF) << "UTF-8 sequence at byte " << k;
             ASSERT_FALSE(c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
                 << "byte unassigned in Windows-1252 at " << k;
             ASSERT_NE(c, 0) << "NUL at " << k;
@@ -293,9 +295,20 @@ TEST_F(SampleCollection, SearchWithAccentsTypedFindsTheArticleText) {
         const char* excerpt; // the bold occurrence
     };
     const Case cases[] = {
-        {"on\xE7" "a-pintada", "On\xE7" "a-pintada", "<b>ONCA-PINTADA</b>"},
-        {"pinh\xF5" "es", "Arauc\xE1" "ria", "<b>PINHOES</b>"},
-        {"CLOROFILA", "Fotoss\xED" "ntese", "<b>CLOROFILA</b>"},
+        {"on\xE7"
+         "a-pintada",
+         "On\xE7"
+         "a-pintada",
+         "<b>ONCA-PINTADA</b>"},
+        {"pinh\xF5"
+         "es",
+         "Arauc\xE1"
+         "ria",
+         "<b>PINHOES</b>"},
+        {"CLOROFILA",
+         "Fotoss\xED"
+         "ntese",
+         "<b>CLOROFILA</b>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.query);
@@ -306,8 +319,7 @@ TEST_F(SampleCollection, SearchWithAccentsTypedFindsTheArticleText) {
             }
         }
         ASSERT_FALSE(path.empty()) << "no article named " << c.name;
-        const std::string page =
-            collection::BuildResultPage(c.query, lists(), folders(), collection::SearchSettings{});
+        const std::string page = collection::BuildResultPage(c.query, lists(), folders(), collection::SearchSettings{});
         EXPECT_NE(page.find("<a href=\"" + path + "\">"), std::string::npos);
         EXPECT_NE(page.find(c.excerpt), std::string::npos);
         EXPECT_EQ(page.find("Nenhum resultado"), std::string::npos);

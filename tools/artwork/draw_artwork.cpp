@@ -32,8 +32,7 @@ const QColor kSoftBlue(170, 200, 232);
 const QColor kPaleBlue(226, 238, 250);
 const QColor kPanelGrey(119, 119, 119);
 
-bool save(const QImage& image, const QString& path, int quality = -1)
-{
+bool save(const QImage& image, const QString& path, int quality = -1) {
     if (!image.save(path, nullptr, quality)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return false;
@@ -42,15 +41,13 @@ bool save(const QImage& image, const QString& path, int quality = -1)
     return true;
 }
 
-QImage canvas(int w, int h, const QColor& fill)
-{
+QImage canvas(int w, int h, const QColor& fill) {
     QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
     image.fill(fill);
     return image;
 }
 
-QFont font(const QString& family, int pixelSize, bool bold, bool italic = false)
-{
+QFont font(const QString& family, int pixelSize, bool bold, bool italic = false) {
     QFont f(family);
     f.setPixelSize(pixelSize);
     f.setBold(bold);
@@ -62,8 +59,7 @@ QFont font(const QString& family, int pixelSize, bool bold, bool italic = false)
 // ---------------------------------------------------------------- banner
 
 // A compass rose: the emblem beside the title lettering.
-void drawCompass(QPainter& p, QPointF c, qreal r)
-{
+void drawCompass(QPainter& p, QPointF c, qreal r) {
     p.save();
     p.setPen(QPen(kDeepBlue, 1.5));
     p.setBrush(kPaleBlue);
@@ -101,8 +97,7 @@ void drawCompass(QPainter& p, QPointF c, qreal r)
 }
 
 // The title "Quarvelo" as lettering, with a light shadow and an underline swash.
-void drawTitle(QPainter& p, const QRectF& box)
-{
+void drawTitle(QPainter& p, const QRectF& box) {
     p.save();
     const QFont title = font(QStringLiteral("Liberation Serif"), 34, true, true);
     p.setFont(title);
@@ -136,8 +131,7 @@ void drawTitle(QPainter& p, const QRectF& box)
     drawCompass(p, QPointF(box.left() + 24, box.top() + 27), 22);
 }
 
-QImage drawBanner()
-{
+QImage drawBanner() {
     const int w = 1500;
     const int h = 94;
     QImage image = canvas(w, h, Qt::white);
@@ -202,8 +196,7 @@ QImage drawBanner()
 
 // ---------------------------------------------------------------- bars
 
-QImage drawBottomBar()
-{
+QImage drawBottomBar() {
     const int w = 1498;
     const int h = 46;
     QImage image = canvas(w, h, kPaleBlue);
@@ -226,8 +219,7 @@ QImage drawBottomBar()
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage drawSearchPanel()
-{
+QImage drawSearchPanel() {
     const int w = 612;
     const int h = 1271;
     QImage image = canvas(w, h, kPanelGrey);
@@ -261,8 +253,7 @@ QImage drawSearchPanel()
 
 using IconPainter = std::function<void(QPainter&)>;
 
-void iconMagnifier(QPainter& p)
-{
+void iconMagnifier(QPainter& p) {
     p.setPen(QPen(kDeepBlue, 2.2));
     p.setBrush(QColor(220, 236, 252));
     p.drawEllipse(QPointF(9, 10), 6, 6);
@@ -272,8 +263,7 @@ void iconMagnifier(QPainter& p)
     p.drawArc(QRectF(5.5, 6.5, 7, 7), 100 * 16, 70 * 16);
 }
 
-void iconSheets(QPainter& p)
-{
+void iconSheets(QPainter& p) {
     auto sheet = [&p](qreal x, qreal y) {
         QPainterPath path;
         path.moveTo(x, y);
@@ -294,8 +284,7 @@ void iconSheets(QPainter& p)
     sheet(8, 8);
 }
 
-void iconPrinter(QPainter& p)
-{
+void iconPrinter(QPainter& p) {
     p.setPen(QPen(kDeepBlue, 1.2));
     p.setBrush(Qt::white);
     p.drawRect(QRectF(6, 3, 10, 6));
@@ -311,8 +300,7 @@ void iconPrinter(QPainter& p)
     p.drawEllipse(QPointF(17, 11.5), 1, 1);
 }
 
-void iconArrow(QPainter& p, bool left)
-{
+void iconArrow(QPainter& p, bool left) {
     QPainterPath path;
     if (left) {
         path.moveTo(2, 11);
@@ -340,8 +328,7 @@ void iconArrow(QPainter& p, bool left)
     p.drawPath(path);
 }
 
-QImage drawGlyph(const IconPainter& icon, const QString& word)
-{
+QImage drawGlyph(const IconPainter& icon, const QString& word) {
     const int w = 88;
     const int h = 26;
     QImage image = canvas(w, h, Qt::transparent);
@@ -360,8 +347,7 @@ QImage drawGlyph(const IconPainter& icon, const QString& word)
 
 // ---------------------------------------------------------------- illustrations (160 x 120)
 
-QImage drawPlanet()
-{
+QImage drawPlanet() {
     QImage image = canvas(160, 120, QColor(10, 14, 40));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -391,8 +377,7 @@ QImage drawPlanet()
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage drawMap()
-{
+QImage drawMap() {
     QImage image = canvas(160, 120, QColor(150, 196, 230));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -436,8 +421,7 @@ QImage drawMap()
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage drawLeaf()
-{
+QImage drawLeaf() {
     QImage image = canvas(160, 120, QColor(246, 242, 228));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -463,8 +447,7 @@ QImage drawLeaf()
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage drawMountains()
-{
+QImage drawMountains() {
     QImage image = canvas(160, 120, Qt::white);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -507,8 +490,7 @@ QImage drawMountains()
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
-QImage drawRiver()
-{
+QImage drawRiver() {
     QImage image = canvas(160, 120, QColor(90, 160, 80));
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
@@ -532,8 +514,7 @@ QImage drawRiver()
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

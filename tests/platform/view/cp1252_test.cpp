@@ -40,13 +40,12 @@ TEST_P(Cp1252Named, MapsBothWays) {
 INSTANTIATE_TEST_SUITE_P(Table, Cp1252Named,
                          ::testing::Values(NamedChar{0x80, 0x20AC}, // euro sign
                                            NamedChar{0x81, 0x0081}, // unassigned: kept as C1 control
-                                           NamedChar{0x8D, 0x008D}, NamedChar{0x8F, 0x008F},
-                                           NamedChar{0x90, 0x0090}, NamedChar{0x9D, 0x009D},
-                                           NamedChar{0x93, 0x201C}, // left double quote
-                                           NamedChar{0x96, 0x2013}, // en dash
-                                           NamedChar{0x9F, 0x0178}, // Y with diaeresis
-                                           NamedChar{0xA0, 0x00A0}, NamedChar{0xE3, 0x00E3},
-                                           NamedChar{0xFF, 0x00FF}, NamedChar{0x00, 0x0000}));
+                                           NamedChar{0x8D, 0x008D}, NamedChar{0x8F, 0x008F}, NamedChar{0x90, 0x0090},
+                                           NamedChar{0x9D, 0x009D}, NamedChar{0x93, 0x201C}, // left double quote
+                                           NamedChar{0x96, 0x2013},                          // en dash
+                                           NamedChar{0x9F, 0x0178},                          // Y with diaeresis
+                                           NamedChar{0xA0, 0x00A0}, NamedChar{0xE3, 0x00E3}, NamedChar{0xFF, 0x00FF},
+                                           NamedChar{0x00, 0x0000}));
 
 TEST(Cp1252, TextDecodesAndEncodes) {
     EXPECT_EQ(FromCp1252("S\xE3o Jo\xE3o"), QString::fromUtf8("S\xC3\xA3o Jo\xC3\xA3o"));

@@ -337,7 +337,8 @@ class HtmlViewLinks : public HtmlView {
 };
 
 TEST_F(HtmlViewLinks, ClickRaisesHotSpotWithTheHrefAsWritten) {
-    EXPECT_EQ(view.anchorAt(Inside(U("there"))).toStdString(), std::string("..\\pasta\\caf\xC3\xA9.htm#se\xC3\xA7\xC3\xA3o"));
+    EXPECT_EQ(view.anchorAt(Inside(U("there"))).toStdString(),
+              std::string("..\\pasta\\caf\xC3\xA9.htm#se\xC3\xA7\xC3\xA3o"));
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, Inside(U("there")));
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0], "..\\pasta\\caf\xE9.htm#se\xE7\xE3o");
@@ -443,7 +444,8 @@ TEST_F(HtmlViewFollow, OtherExtensionsAreIgnored) {
 }
 
 TEST_F(HtmlViewFollow, MissingPageOrPictureThrowsCantLocate) {
-    for (const std::string& src : {std::string("missing.htm"), std::string("..\\nada\\x.html#a"), std::string("no.gif")}) {
+    for (const std::string& src :
+         {std::string("missing.htm"), std::string("..\\nada\\x.html#a"), std::string("no.gif")}) {
         const std::string file = src.substr(0, src.find('#'));
         std::string expected = root + "sub/" + file;
         for (char& c : expected) {
@@ -475,8 +477,8 @@ class HtmlViewPictures : public HtmlView, public ::testing::WithParamInterface<P
 
 TEST_P(HtmlViewPictures, RelativePictureLoadsAgainstThePageFolder) {
     WritePicture(std::string("dados/a/img/") + GetParam().file, GetParam().format);
-    const std::string html = std::string("<p>x</p><img src=\"img\\") + GetParam().file + "\"><img src=\"img/" +
-                             GetParam().file + "\">";
+    const std::string html =
+        std::string("<p>x</p><img src=\"img\\") + GetParam().file + "\"><img src=\"img/" + GetParam().file + "\">";
     view.OpenDocumentFile(Write("dados/a/page.htm", html));
 
     for (const QString& src : {U("img\\") + U(GetParam().file), U("img/") + U(GetParam().file)}) {
@@ -498,8 +500,7 @@ TEST_F(HtmlView, PictureThatIsNoRegularFileIsLeftOut) {
     // A pipe would block the layout for good; a device would be read without end.
     QDir().mkpath(QString::fromStdString(root + "page"));
     ASSERT_EQ(::mkfifo((root + "page/pipe.png").c_str(), 0600), 0);
-    const std::string page =
-        Write("page/p.htm", "<p><img src=\"pipe.png\"><img src=\"file:///dev/zero\">Text</p>");
+    const std::string page = Write("page/p.htm", "<p><img src=\"pipe.png\"><img src=\"file:///dev/zero\">Text</p>");
     view.OpenDocumentFile(page);
     EXPECT_EQ(view.DocumentFileName(), page);
     EXPECT_TRUE(Text().contains(U("Text")));
