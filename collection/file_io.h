@@ -1,12 +1,30 @@
 #pragma once
-// Reading a file whole through one descriptor, closed by the destructor on every path.
-// Internal to the collection library.
+// The collection's file access: whole files read and written by name, and (internal to the
+// library) the descriptor that reads them.
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
-namespace collection::detail {
+namespace collection {
+
+// FileExists, ReadWholeFile and WriteWholeFile take file names as built (stored backslashes
+// allowed) and pass them through ToFileSystemPath; errors quote the name as given.
+
+/// True only for an existing regular file (not a folder); false for "".
+bool FileExists(std::string_view path);
+
+/// The whole file, read with one read of the size taken when it was opened.
+/// A file that is missing, cannot be opened or read, or is no regular file (a folder, a FIFO)
+/// throws FileOpenError(path).
+std::string ReadWholeFile(std::string_view path);
+
+/// Replaces the file's content with `bytes`. The bytes go to a temporary file beside it that
+/// is renamed over the target, so a failed write never leaves a half-written file in its
+/// place. Failure throws FileCreateError(path).
+void WriteWholeFile(std::string_view path, std::string_view bytes);
+
+namespace detail {
 
 class InputFile {
   public:
@@ -32,4 +50,6 @@ class InputFile {
 /// "\" -> "/" into `out`, reusing its storage.
 void AssignFileSystemPath(std::string& out, std::string_view path);
 
-} // namespace collection::detail
+} // namespace detail
+
+} // namespace collection

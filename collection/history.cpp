@@ -1,5 +1,6 @@
 #include "collection/history.h"
 
+#include "collection/file_io.h"
 #include "collection/folders.h"
 
 namespace collection {

@@ -4,7 +4,6 @@
 
 #include "forms/form_main.h"
 
-#include "forms/layout_widgets.h"
 #include "forms/zore_status.h"
 
 #include "collection/article_lists.h"
@@ -13,6 +12,7 @@
 #include "platform/application.h"
 #include "platform/cp1252.h"
 #include "platform/html_view.h"
+#include "platform/layout_widgets.h"
 #include "platform/string_grid.h"
 
 #include <QEvent>
@@ -28,6 +28,10 @@
 TformMain* formMain = nullptr;
 
 using platform::TApplication;
+using platform::TEdit;
+using platform::TImage;
+using platform::TPanel;
+using platform::TSplitter;
 
 namespace {
 
@@ -266,9 +270,7 @@ void TformMain::bindEvents() {
     connect(BitBtn5, &QPushButton::clicked, this, [this, guarded] { guarded([this] { imageVoltaClick(BitBtn5); }); });
     connect(BitBtn6, &QPushButton::clicked, this, [this, guarded] { guarded([this] { imageVaiClick(BitBtn6); }); });
 
-    static_cast<TImage*>(Image4)->OnClick = [this, guarded](TImage* sender) {
-        guarded([this, sender] { Image4Click(sender); });
-    };
+    Image4->OnClick = [this, guarded](TImage* sender) { guarded([this, sender] { Image4Click(sender); }); };
 
     Splitter1->OnMoving = [this](TSplitter*) { alignControls(); };
     Splitter1->OnMoved = [this, guarded](TSplitter* sender) { guarded([this, sender] { Splitter1Moved(sender); }); };

@@ -25,17 +25,18 @@
 #include <string>
 
 class QLabel;
-class QLineEdit;
 class QPainter;
 class QPushButton;
 class QRect;
 class TFocusLabel;
 class TformStatus;
-class TSplitter;
-class TPanel;
 
 namespace platform {
+class TEdit;
 class THtmlView;
+class TImage;
+class TPanel;
+class TSplitter;
 class TStringGrid;
 } // namespace platform
 
@@ -56,27 +57,27 @@ class TformMain : public QWidget {
     ~TformMain() override;
 
     // Components, by their declared names.
-    TPanel* panelTop = nullptr;
-    QLabel* Image1 = nullptr; // banner
-    QLabel* Image4 = nullptr; // click area over the banner's title; its dynamic property
-                              // "Hint" (a QString) is "principal.htm"
-    TPanel* panelBottom = nullptr;
-    QLabel* Image2 = nullptr;       // bottom bar picture
-    QPushButton* BitBtn3 = nullptr; // Localizar: show or hide the search panel
-    QPushButton* BitBtn1 = nullptr; // Copiar
-    QPushButton* BitBtn2 = nullptr; // Imprimir
-    QPushButton* BitBtn5 = nullptr; // Anterior
-    QPushButton* BitBtn6 = nullptr; // Próximo
-    TPanel* panelBase = nullptr;
+    platform::TPanel* panelTop = nullptr;
+    platform::TImage* Image1 = nullptr; // banner
+    platform::TImage* Image4 = nullptr; // click area over the banner's title; its dynamic property
+                                        // "Hint" (a QString) is "principal.htm"
+    platform::TPanel* panelBottom = nullptr;
+    platform::TImage* Image2 = nullptr; // bottom bar picture
+    QPushButton* BitBtn3 = nullptr;     // Localizar: show or hide the search panel
+    QPushButton* BitBtn1 = nullptr;     // Copiar
+    QPushButton* BitBtn2 = nullptr;     // Imprimir
+    QPushButton* BitBtn5 = nullptr;     // Anterior
+    QPushButton* BitBtn6 = nullptr;     // Próximo
+    platform::TPanel* panelBase = nullptr;
     platform::THtmlView* viewer = nullptr;
-    TPanel* panelBusca = nullptr;
-    TSplitter* Splitter1 = nullptr;
+    platform::TPanel* panelBusca = nullptr;
+    platform::TSplitter* Splitter1 = nullptr;
     QLabel* labelLista = nullptr;
-    QLabel* Image3 = nullptr; // search panel picture
+    platform::TImage* Image3 = nullptr; // search panel picture
     TFocusLabel* labelOK = nullptr;
     QLabel* Label1 = nullptr; // "Localizar"
     platform::TStringGrid* GridNomes = nullptr;
-    QLineEdit* editSearch = nullptr;
+    platform::TEdit* editSearch = nullptr;
 
     // Handlers: window and layout.
     void FormCreate(QObject* sender);

@@ -7,6 +7,7 @@
 
 #include "forms/form_main.h"
 
+#include "collection/file_io.h"
 #include "collection/find_key.h"
 #include "collection/folders.h"
 #include "collection/search.h"
@@ -16,6 +17,7 @@
 #include "platform/cp1252.h"
 #include "platform/draw_text.h"
 #include "platform/html_view.h"
+#include "platform/layout_widgets.h"
 #include "platform/modal.h"
 #include "platform/shell.h"
 #include "platform/string_grid.h"

@@ -9,6 +9,7 @@
 
 #include "collection/article_lists.h"
 #include "collection/errors.h"
+#include "collection/file_io.h"
 #include "collection/find_key.h"
 #include "collection/folders.h"
 #include "collection/history.h"

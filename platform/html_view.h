@@ -112,6 +112,9 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
     void RaiseHotSpotClick(const QString& href);
     QPrinter& PrinterForJob();
 
+    double m_printMargins[4] = {2.0, 2.0, 2.0, 2.0}; // left, top, right, bottom in cm
+    double m_printScale = 1.0;
+
     struct Private;
     std::unique_ptr<Private> d;
 };

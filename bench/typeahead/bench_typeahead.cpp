@@ -8,6 +8,7 @@
 
 #include "bench/collection_generator.h"
 #include "forms/form_main.h"
+#include "platform/layout_widgets.h"
 #include "platform/modal.h"
 #include "platform/string_grid.h"
 

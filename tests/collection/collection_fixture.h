@@ -7,6 +7,7 @@
 //   dir.WriteTwin("a\\01\\x", "text");        // <tmp>/.../output/dados/a/01/x.txt
 //   LoadCollection(dir.Folders(), lists);
 
+#include "collection/file_io.h"
 #include "collection/folders.h"
 #include "collection/view.h"
 

@@ -1,4 +1,5 @@
 #include "collection/errors.h"
+#include "collection/file_io.h"
 #include "collection/folders.h"
 
 #include "collection_fixture.h"

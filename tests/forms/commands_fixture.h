@@ -6,6 +6,7 @@
 #include "collection/search.h"
 #include "forms/form_main.h"
 #include "platform/application.h"
+#include "platform/layout_widgets.h"
 #include "platform/modal.h"
 #include "platform/shell.h"
 

@@ -3,6 +3,7 @@
 
 #include "tests/forms/commands_fixture.h"
 
+#include "collection/file_io.h"
 #include "collection/folders.h"
 #include "controls/Lblfocus.h"
 #include "platform/cp1252.h"

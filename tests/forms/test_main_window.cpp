@@ -2,10 +2,10 @@
 // three layout rules.
 
 #include "forms/form_main.h"
-#include "forms/layout_widgets.h"
 #include "forms/zore_status.h"
 #include "platform/application.h"
 #include "platform/html_view.h"
+#include "platform/layout_widgets.h"
 #include "platform/string_grid.h"
 #include "tests/forms/form_fixture.h"
 
@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, resizeWhileHidden_thenShow_gridFollowsTheNewHeight) {
 }
 
 // Drags the splitter by dx with real mouse events; Escape before the release gives it up.
-void Drag(TSplitter* splitter, int dx, bool giveUp = false) {
+void Drag(platform::TSplitter* splitter, int dx, bool giveUp = false) {
     const QPoint local(1, 10);
     const QPoint global = splitter->mapToGlobal(local);
     QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);

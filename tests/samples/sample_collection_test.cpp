@@ -3,6 +3,7 @@
 // the program reads them.
 
 #include "collection/article_lists.h"
+#include "collection/file_io.h"
 #include "collection/find_key.h"
 #include "collection/folders.h"
 #include "collection/search.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Small widgets the forms are built from: a coloured panel, a picture, and the splitter that
+// Class-library stand-ins the forms are built from: a coloured panel, a picture, and the splitter that
 // resizes the left-docked panel beside it.
 //
 //   TSplitter dragged 500 px to the right of a 193-wide panel whose maximum width is 250:
@@ -13,6 +13,8 @@
 #include <QWidget>
 
 #include <functional>
+
+namespace platform {
 
 /// A panel without a bevel: a plain widget that paints its own background colour.
 class TPanel : public QWidget {
@@ -93,3 +95,5 @@ class TEdit : public QLineEdit {
   protected:
     void focusInEvent(QFocusEvent* event) override;
 };
+
+} // namespace platform

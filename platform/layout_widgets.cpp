@@ -1,4 +1,4 @@
-#include "forms/layout_widgets.h"
+#include "platform/layout_widgets.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -6,6 +6,8 @@
 #include <QPixmap>
 
 #include <algorithm>
+
+namespace platform {
 
 // ---- TPanel ------------------------------------------------------------------------------------
 
@@ -150,3 +152,5 @@ void TEdit::focusInEvent(QFocusEvent* event) {
         break;
     }
 }
+
+} // namespace platform
