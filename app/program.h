@@ -13,7 +13,7 @@
 #include <string>
 
 class TformCopiar;
-class TformMain;
+class TformMainBase;
 class TformStatus;
 
 namespace app {
@@ -21,7 +21,7 @@ namespace app {
 /// The three forms, as the process-wide references hold them.
 struct StartedForms {
     TformStatus* status = nullptr;
-    TformMain* main = nullptr;
+    TformMainBase* main = nullptr;
     TformCopiar* copiar = nullptr;
 };
 

@@ -1,6 +1,6 @@
-// The main window: its declaration, docking layout, creation and the three layout rules.
-// The handlers of the grid, the query box, "ok", the links and the page commands live in
-// form_main_commands.cpp.
+// The first edition's main window: its declaration, docking layout, creation, the search panel's
+// show and hide command, the splitter rule and the hover look of "ok". The handlers both editions
+// share live in form_main_base.cpp and form_main_commands.cpp.
 
 #include "forms/form_main.h"
 
@@ -25,8 +25,6 @@
 #include <algorithm>
 #include <climits>
 
-TformMain* formMain = nullptr;
-
 using platform::TApplication;
 using platform::TEdit;
 using platform::TImage;
@@ -43,8 +41,7 @@ constexpr int kSearchPanelMaxWidth = 250;
 constexpr int kSplitterMinSize = 30;
 constexpr int kMinWidth = 640;
 constexpr int kMinHeight = 480;
-constexpr int kGridBottomMargin = 10; // between the grid's bottom and the panel's bottom
-constexpr int kGridRightMargin = 24;  // the grid's left (11) plus 13 to the panel's right edge
+constexpr int kGridRightMargin = 24; // the grid's left (11) plus 13 to the panel's right edge
 
 const QColor kWhite(255, 255, 255);
 
@@ -61,36 +58,9 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
     widget->setPalette(p);
 }
 
-/// The character a key press types, as the key-press handler sees it: Enter is 13, Backspace 8,
-/// Escape 27, any other key its one Windows-1252 byte; 0 when the key types nothing.
-char TypedChar(const QKeyEvent& event) {
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        // Ctrl+Enter types a line feed, as in the edit boxes the program was made with.
-        return (event.modifiers() & Qt::ControlModifier) ? '\n' : '\r';
-    case Qt::Key_Backspace:
-        return '\b';
-    case Qt::Key_Escape:
-        return '\x1b';
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        return 0;
-    default:
-        break;
-    }
-    const QString text = event.text();
-    if (text.size() != 1) {
-        return 0;
-    }
-    const std::string bytes = platform::ToCp1252(text);
-    return bytes.size() == 1 ? bytes[0] : 0;
-}
-
 } // namespace
 
-TformMain::TformMain(MainWindowContext context, QWidget* parent) : QWidget(parent), m_context(std::move(context)) {
-    formMain = this;
+TformMain::TformMain(MainWindowContext context, QWidget* parent) : TformMainBase(std::move(context), parent) {
     createComponents();
     bindEvents();
     // A failure leaves FormCreate at once and reaches the default error box; the window is
@@ -101,9 +71,6 @@ TformMain::TformMain(MainWindowContext context, QWidget* parent) : QWidget(paren
 
 TformMain::~TformMain() {
     FormDestroy(this);
-    if (formMain == this) {
-        formMain = nullptr;
-    }
 }
 
 // ---- Declaration -------------------------------------------------------------------------------
@@ -300,33 +267,6 @@ void TformMain::bindEvents() {
     editSearch->installEventFilter(this);
 }
 
-bool TformMain::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == editSearch && event->type() == QEvent::KeyPress) {
-        const char typed = TypedChar(*static_cast<QKeyEvent*>(event));
-        if (typed != 0) {
-            char key = typed;
-            bool completed = false;
-            TApplication::Guard(
-                [&] {
-                    editSearchKeyPress(editSearch, key);
-                    completed = true;
-                },
-                this);
-            if (!completed || key == 0) {
-                return true; // the key is consumed
-            }
-            if (key != typed) {
-                // The handler replaced the character: type the replacement instead.
-                if (static_cast<unsigned char>(key) >= 0x20) {
-                    editSearch->insert(platform::FromCp1252(std::string(1, key)));
-                }
-                return true;
-            }
-        }
-    }
-    return QWidget::eventFilter(watched, event);
-}
-
 // ---- Layout ------------------------------------------------------------------------------------
 
 // Docking as the forms declare it: the top panel, then the bottom panel, then the left-docked
@@ -362,32 +302,6 @@ void TformMain::resizeEvent(QResizeEvent* event) {
     TApplication::Guard([this] { FormResize(this); }, this);
 }
 
-QSize TformMain::screenSize() const {
-    if (m_context.screenSize) {
-        return m_context.screenSize();
-    }
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen ? screen->size() : QSize(kMinWidth, kMinHeight);
-}
-
-// Maximized on a screen narrower than 800 or lower than 600, with the declared width for the
-// restored window; otherwise 90% of the screen's width. 90% of its height in both cases. The
-// window's minimum size bounds both, and the (restored) window is centred on the screen.
-void TformMain::sizeToScreen() {
-    const QSize screen = screenSize();
-    const bool maximize = screen.height() < 600 || screen.width() < 800;
-    const int width = maximize ? this->width() : 9 * screen.width() / 10;
-    resize(width, 9 * screen.height() / 10);
-    QPoint origin;
-    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
-        origin = primary->geometry().topLeft();
-    }
-    move(origin.x() + (screen.width() - this->width()) / 2, origin.y() + (screen.height() - this->height()) / 2);
-    if (maximize) {
-        setWindowState(windowState() | Qt::WindowMaximized);
-    }
-}
-
 // ---- Handlers ----------------------------------------------------------------------------------
 
 void TformMain::FormCreate(QObject*) {
@@ -413,22 +327,6 @@ void TformMain::FormCreate(QObject*) {
     TApplication::Silent([this] { viewer->OpenDocumentFile(m_folders.pathOutput + "principal.htm"); });
 }
 
-void TformMain::FormDestroy(QObject*) {
-    m_lists = collection::ArticleLists{};
-    m_history = collection::PageHistory{};
-    if (m_context.status) {
-        if (formStatus == m_context.status) {
-            formStatus = nullptr;
-        }
-        delete m_context.status;
-        m_context.status = nullptr;
-    }
-}
-
-void TformMain::FormResize(QObject*) {
-    GridNomes->resize(GridNomes->width(), panelBusca->height() - GridNomes->y() - kGridBottomMargin);
-}
-
 void TformMain::Splitter1Moved(QObject*) {
     GridNomes->resize(panelBusca->width() - kGridRightMargin, GridNomes->height());
 }
@@ -445,4 +343,24 @@ void TformMain::BitBtn3Click(QObject* sender) {
     }
     alignControls();
     FormResize(sender);
+}
+
+void TformMain::labelImparcialidadeMouseEnter(TFocusLabel* sender) {
+    if (sender == nullptr) {
+        return;
+    }
+    sender->SetFontColor(QColor(0, 0, 0));
+    sender->SetFontSize(15);
+}
+
+void TformMain::labelImparcialidadeMouseLeave(TFocusLabel* sender) {
+    if (sender == nullptr) {
+        return;
+    }
+    sender->SetFontColor(QColor(255, 255, 255));
+    sender->SetFontSize(13);
+}
+
+void TformMain::Image4Click(QObject* sender) {
+    OpenHintedPage(sender);
 }

@@ -1,54 +1,22 @@
 #pragma once
-// The main window of the reader.
-//
-// How the data walks through it:
-//   index lists --LoadCollection--> article lists --> GridNomes (one row per article)
-//   typed text --editSearchChange/FindKey--> the grid's current row
-//   query --labelOKClick/RunSearch--> "search.html" --> viewer
-//   grid click / link click / banner --RecordPage--> back history --> viewer
-//   BitBtn5 / BitBtn6 --GoBack/GoForward--> viewer
+// The first edition's main window: a banner with a click area to the home page, a bottom bar of
+// five picture buttons, and a search panel that starts hidden (shown and hidden by BitBtn3).
+// The search panel, the view and the handlers both editions share are TformMainBase's
+// (form_main_base.h, with the data's road through the window).
 //
 // Every component keeps the program's own name; behaviour lives in the handlers named after the
 // component and the event. Handlers run through TApplication::Guard (or their own silent guard)
 // so no exception crosses Qt's event loop.
 
-#include "collection/article_lists.h"
-#include "collection/find_key.h"
-#include "collection/folders.h"
-#include "collection/history.h"
-#include "collection/search.h"
+#include "forms/form_main_base.h"
 
-#include <QSize>
-#include <QWidget>
-
-#include <functional>
-#include <string>
-
-class QLabel;
-class QPainter;
 class QPushButton;
-class QRect;
-class TFocusLabel;
-class TformStatus;
 
 namespace platform {
-class TEdit;
-class THtmlView;
 class TImage;
-class TPanel;
-class TSplitter;
-class TStringGrid;
 } // namespace platform
 
-/// What the window's creation takes from the program block (and tests replace).
-struct MainWindowContext {
-    std::string executablePath;        // full path of the running executable (file system bytes)
-    std::function<QSize()> screenSize; // the primary screen's size in pixels
-    TformStatus* status = nullptr;     // closed once the lists are read; freed by FormDestroy
-    collection::SearchSettings search; // the edition's search
-};
-
-class TformMain : public QWidget {
+class TformMain : public TformMainBase {
     Q_OBJECT
   public:
     /// Builds the declaration, then runs FormCreate; a failure inside FormCreate reaches the
@@ -57,7 +25,6 @@ class TformMain : public QWidget {
     ~TformMain() override;
 
     // Components, by their declared names.
-    platform::TPanel* panelTop = nullptr;
     platform::TImage* Image1 = nullptr; // banner
     platform::TImage* Image4 = nullptr; // click area over the banner's title; its dynamic property
                                         // "Hint" (a QString) is "principal.htm"
@@ -68,48 +35,22 @@ class TformMain : public QWidget {
     QPushButton* BitBtn2 = nullptr;     // Imprimir
     QPushButton* BitBtn5 = nullptr;     // Anterior
     QPushButton* BitBtn6 = nullptr;     // Próximo
-    platform::TPanel* panelBase = nullptr;
-    platform::THtmlView* viewer = nullptr;
-    platform::TPanel* panelBusca = nullptr;
-    platform::TSplitter* Splitter1 = nullptr;
-    QLabel* labelLista = nullptr;
     platform::TImage* Image3 = nullptr; // search panel picture
-    TFocusLabel* labelOK = nullptr;
-    QLabel* Label1 = nullptr; // "Localizar"
-    platform::TStringGrid* GridNomes = nullptr;
-    platform::TEdit* editSearch = nullptr;
 
     // Handlers: window and layout.
     void FormCreate(QObject* sender);
-    void FormDestroy(QObject* sender);
-    void FormResize(QObject* sender);
     void Splitter1Moved(QObject* sender);
     void BitBtn3Click(QObject* sender);
 
-    // Handlers: grid, type-ahead and search.
-    void GridNomesDrawCell(QObject* sender, int col, int row, const QRect& rect, int state, QPainter& canvas);
-    void GridNomesClick(QObject* sender);
-    void editSearchChange(QObject* sender);
-    /// `key` is the typed character (13 for Enter); the handler may replace it, 0 consumes it.
-    void editSearchKeyPress(QObject* sender, char& key);
-    void labelOKClick(QObject* sender);
+    // Handlers: the hover look of "ok".
     void labelImparcialidadeMouseEnter(TFocusLabel* sender);
     void labelImparcialidadeMouseLeave(TFocusLabel* sender);
 
     // Handlers: links and page commands.
-    void viewerHotSpotClick(QObject* sender, const std::string& src, bool& handled);
     void Image4Click(QObject* sender);
-    void imageVoltaClick(QObject* sender);
-    void imageVaiClick(QObject* sender);
-
-    // The window's state, read by tests.
-    const collection::ArticleLists& lists() const { return m_lists; }
-    const collection::PageHistory& history() const { return m_history; }
-    const collection::DataFolders& folders() const { return m_folders; }
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void createComponents();
@@ -119,16 +60,4 @@ class TformMain : public QWidget {
     void createSearchPanel();
     void bindEvents();
     void alignControls();
-    void sizeToScreen();
-    QSize screenSize() const;
-
-    MainWindowContext m_context;
-    collection::DataFolders m_folders;
-    collection::ArticleLists m_lists;
-    collection::PageHistory m_history;
-    collection::KeyCollator m_collator;
-    bool m_created = false;
 };
-
-/// The process-wide reference to the main window, set while it is created.
-extern TformMain* formMain;

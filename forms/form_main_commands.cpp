@@ -1,11 +1,11 @@
-// The main window's commands: drawing and clicking the article grid, the type-ahead, the two
-// ways to start a search, the hover look of "ok", link clicks in the view, the banner's
-// page-by-hint command and back and forward.
+// The main window's commands, the same in both editions: drawing and clicking the article grid,
+// the type-ahead, the two ways to start a search, link clicks in the view, the page-by-hint
+// command (the first edition's banner, the second edition's page labels) and back and forward.
 //
-// Each handler is called through the wiring of form_main.cpp, which runs it inside
+// Each handler is called through the wiring of the edition's form, which runs it inside
 // TApplication::Guard; the handlers that must fail without a message catch for themselves.
 
-#include "forms/form_main.h"
+#include "forms/form_main_base.h"
 
 #include "collection/file_io.h"
 #include "collection/find_key.h"
@@ -64,7 +64,8 @@ void FocusOrFail(QWidget* widget) {
 
 // ---- The article grid ----------------------------------------------------------------------
 
-void TformMain::GridNomesDrawCell(QObject* sender, int col, int row, const QRect& rect, int state, QPainter& canvas) {
+void TformMainBase::GridNomesDrawCell(QObject* sender, int col, int row, const QRect& rect, int state,
+                                      QPainter& canvas) {
     static_cast<void>(col); // one column
     auto* grid = qobject_cast<QWidget*>(sender);
     if (grid == nullptr) {
@@ -86,7 +87,7 @@ void TformMain::GridNomesDrawCell(QObject* sender, int col, int row, const QRect
     }
 }
 
-void TformMain::GridNomesClick(QObject* sender) {
+void TformMainBase::GridNomesClick(QObject* sender) {
     static_cast<void>(sender);
     // The type-ahead moves the row while the focus is in the query box: that opens nothing.
     if (!static_cast<QWidget*>(GridNomes)->hasFocus()) {
@@ -105,7 +106,7 @@ void TformMain::GridNomesClick(QObject* sender) {
 
 // ---- Type-ahead and search -------------------------------------------------------------------
 
-void TformMain::editSearchChange(QObject* sender) {
+void TformMainBase::editSearchChange(QObject* sender) {
     auto* edit = qobject_cast<QLineEdit*>(sender);
     if (edit == nullptr) {
         edit = editSearch;
@@ -124,7 +125,7 @@ void TformMain::editSearchChange(QObject* sender) {
     GridNomes->SetRow(static_cast<int>(pos));
 }
 
-void TformMain::editSearchKeyPress(QObject* sender, char& key) {
+void TformMainBase::editSearchKeyPress(QObject* sender, char& key) {
     static_cast<void>(sender);
     if (key != 13) {
         return;
@@ -139,7 +140,7 @@ void TformMain::editSearchKeyPress(QObject* sender, char& key) {
     key = 0;
 }
 
-void TformMain::labelOKClick(QObject* sender) {
+void TformMainBase::labelOKClick(QObject* sender) {
     static_cast<void>(sender);
     // No guard here: a click on "ok" shows the failure in the default error box, the Enter key
     // swallows it.
@@ -147,25 +148,9 @@ void TformMain::labelOKClick(QObject* sender) {
                           m_context.search);
 }
 
-void TformMain::labelImparcialidadeMouseEnter(TFocusLabel* sender) {
-    if (sender == nullptr) {
-        return;
-    }
-    sender->SetFontColor(QColor(0, 0, 0));
-    sender->SetFontSize(15);
-}
-
-void TformMain::labelImparcialidadeMouseLeave(TFocusLabel* sender) {
-    if (sender == nullptr) {
-        return;
-    }
-    sender->SetFontColor(QColor(255, 255, 255));
-    sender->SetFontSize(13);
-}
-
 // ---- Links and page commands ---------------------------------------------------------------
 
-void TformMain::viewerHotSpotClick(QObject* sender, const std::string& src, bool& handled) {
+void TformMainBase::viewerHotSpotClick(QObject* sender, const std::string& src, bool& handled) {
     static_cast<void>(sender);
     // An anchor, in this page or another: the view follows it, nothing is recorded.
     if (src.find('#') != std::string::npos) {
@@ -192,7 +177,7 @@ void TformMain::viewerHotSpotClick(QObject* sender, const std::string& src, bool
     }
 }
 
-void TformMain::Image4Click(QObject* sender) {
+void TformMainBase::OpenHintedPage(QObject* sender) {
     m_history.RecordPage(*viewer);
     // The control's hint names the page, relative to the output folder.
     const QString hint = sender != nullptr ? sender->property("Hint").toString() : QString();
@@ -202,12 +187,12 @@ void TformMain::Image4Click(QObject* sender) {
     }
 }
 
-void TformMain::imageVoltaClick(QObject* sender) {
+void TformMainBase::imageVoltaClick(QObject* sender) {
     static_cast<void>(sender);
     TApplication::Silent([this] { m_history.GoBack(*viewer); });
 }
 
-void TformMain::imageVaiClick(QObject* sender) {
+void TformMainBase::imageVaiClick(QObject* sender) {
     static_cast<void>(sender);
     TApplication::Silent([this] { m_history.GoForward(*viewer); });
 }

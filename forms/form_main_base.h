@@ -1,0 +1,118 @@
+#pragma once
+// What the two editions' main windows share: the search panel's query box, "ok" and grid, the
+// HTML view, the article lists and the page history, and the handlers that work on them the
+// same way in both (grid drawing and click, type-ahead, Enter and "ok", link clicks, the
+// page-by-hint command, back and forward, window sizing, grid height, the destroy handler).
+//
+// How the data walks through it:
+//   index lists --FormCreate--> article lists --> GridNomes (one row per article)
+//   typed text --editSearchChange/FindKey--> the grid's current row
+//   query --labelOKClick/RunSearch--> "search.html" --> viewer
+//   grid click / link click / page-by-hint --RecordPage--> back history --> viewer
+//   back / forward --GoBack/GoForward--> viewer
+//
+// Each edition's form (TformMain, brindamor::TformMain) declares its own components around these,
+// binds every event in its bindEvents, and has its own FormCreate, hover colours and splitter
+// rule.
+
+#include "collection/article_lists.h"
+#include "collection/find_key.h"
+#include "collection/folders.h"
+#include "collection/history.h"
+#include "collection/search.h"
+
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QLabel;
+class QPainter;
+class QRect;
+class TFocusLabel;
+class TformStatus;
+
+namespace platform {
+class TEdit;
+class THtmlView;
+class TPanel;
+class TSplitter;
+class TStringGrid;
+} // namespace platform
+
+/// What the window's creation takes from the program block (and tests replace).
+struct MainWindowContext {
+    std::string executablePath;        // full path of the running executable (file system bytes)
+    std::function<QSize()> screenSize; // the primary screen's size in pixels
+    TformStatus* status = nullptr;     // closed once the lists are read; freed by FormDestroy
+    collection::SearchSettings search; // the edition's search
+};
+
+class TformMainBase : public QWidget {
+    Q_OBJECT
+  public:
+    ~TformMainBase() override;
+
+    // The components both editions declare, by their declared names.
+    platform::TPanel* panelTop = nullptr;
+    platform::TPanel* panelBase = nullptr;
+    platform::THtmlView* viewer = nullptr;
+    platform::TPanel* panelBusca = nullptr;
+    platform::TSplitter* Splitter1 = nullptr;
+    QLabel* labelLista = nullptr;
+    TFocusLabel* labelOK = nullptr;
+    QLabel* Label1 = nullptr;
+    platform::TStringGrid* GridNomes = nullptr;
+    platform::TEdit* editSearch = nullptr;
+
+    // Handlers: window.
+    void FormDestroy(QObject* sender);
+    /// The grid ends 10 pixels above the search panel's bottom edge.
+    void FormResize(QObject* sender);
+
+    // Handlers: grid, type-ahead and search.
+    void GridNomesDrawCell(QObject* sender, int col, int row, const QRect& rect, int state, QPainter& canvas);
+    void GridNomesClick(QObject* sender);
+    void editSearchChange(QObject* sender);
+    /// `key` is the typed character (13 for Enter); the handler may replace it, 0 consumes it.
+    void editSearchKeyPress(QObject* sender, char& key);
+    void labelOKClick(QObject* sender);
+
+    // Handlers: links and page commands.
+    void viewerHotSpotClick(QObject* sender, const std::string& src, bool& handled);
+    void imageVoltaClick(QObject* sender);
+    void imageVaiClick(QObject* sender);
+
+    // The window's state, read by tests.
+    const collection::ArticleLists& lists() const { return m_lists; }
+    const collection::PageHistory& history() const { return m_history; }
+    const collection::DataFolders& folders() const { return m_folders; }
+
+  protected:
+    /// Sets formMain; the edition's form then declares, binds and runs its FormCreate.
+    explicit TformMainBase(MainWindowContext context, QWidget* parent = nullptr);
+
+    /// The page-by-hint command: records the page shown, then opens the output folder's page
+    /// named by the sender's "Hint" property when that file exists.
+    void OpenHintedPage(QObject* sender);
+
+    /// Maximized on a screen narrower than 800 or lower than 600, otherwise 90% of its width;
+    /// 90% of its height in both cases; centred.
+    void sizeToScreen();
+    QSize screenSize() const;
+
+    /// Turns key presses in editSearch into editSearchKeyPress calls, as the query box's
+    /// OnKeyPress does.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    MainWindowContext m_context;
+    collection::DataFolders m_folders;
+    collection::ArticleLists m_lists;
+    collection::PageHistory m_history;
+    collection::KeyCollator m_collator;
+    bool m_created = false;
+};
+
+/// The process-wide reference to the main window, set while it is created.
+extern TformMainBase* formMain;
