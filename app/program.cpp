@@ -1,6 +1,6 @@
 #include "app/program.h"
 
-#include "forms/form_main.h"
+#include "forms/form_main_base.h"
 #include "forms/zore_copiar.h"
 #include "forms/zore_status.h"
 #include "platform/application.h"
@@ -33,7 +33,7 @@ StartedForms StartUp(const Edition& edition, const StartUpOptions& options) {
     platform::TApplication::SetTitle(edition.title);
 
     // Made by its constructor, never as the main window; the main window frees it.
-    formStatus = new TformStatus();
+    formStatus = edition.createStatus();
     forms.status = formStatus;
     Notify(options, StartUpStep::StatusCreated, forms);
 
@@ -50,10 +50,10 @@ StartedForms StartUp(const Edition& edition, const StartUpOptions& options) {
     context.screenSize = options.screenSize ? options.screenSize : std::function<QSize()>(PrimaryScreenSize);
     context.status = formStatus;
     context.search = edition.search;
-    forms.main = new TformMain(std::move(context));
+    forms.main = edition.createMain(std::move(context));
     Notify(options, StartUpStep::MainCreated, forms);
 
-    formCopiar = new TformCopiar();
+    formCopiar = edition.createCopiar();
     forms.copiar = formCopiar;
     Notify(options, StartUpStep::CopiarCreated, forms);
 

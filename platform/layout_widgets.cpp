@@ -3,6 +3,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPixmap>
 
 #include <algorithm>
@@ -23,6 +24,30 @@ void TPanel::SetColor(const QColor& colour) {
 
 QColor TPanel::Color() const {
     return palette().color(QPalette::Window);
+}
+
+void TPanel::SetBevelOuter(Bevel bevel) {
+    m_bevel = bevel;
+    update();
+}
+
+QRect TPanel::ClientRect() const {
+    return m_bevel == Bevel::bvRaised ? rect().adjusted(1, 1, -1, -1) : rect();
+}
+
+void TPanel::paintEvent(QPaintEvent* event) {
+    QWidget::paintEvent(event);
+    if (m_bevel != Bevel::bvRaised || width() < 2 || height() < 2) {
+        return;
+    }
+    QPainter painter(this);
+    const QRect r = rect();
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
 }
 
 // ---- TImage ------------------------------------------------------------------------------------

@@ -16,14 +16,28 @@
 
 namespace platform {
 
-/// A panel without a bevel: a plain widget that paints its own background colour.
+/// A panel that paints its own background colour; without a bevel by default. A raised bevel is
+/// a one-pixel frame (light at the top and left, dark at the bottom and right) inside its edges,
+/// and its docked components are laid out inside it (ClientRect).
 class TPanel : public QWidget {
     Q_OBJECT
   public:
+    enum class Bevel { bvNone, bvRaised };
+
     explicit TPanel(QWidget* parent = nullptr);
 
     void SetColor(const QColor& colour);
     QColor Color() const;
+    void SetBevelOuter(Bevel bevel);
+    Bevel BevelOuter() const { return m_bevel; }
+    /// The area inside the bevel, in the panel's coordinates.
+    QRect ClientRect() const;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+
+  private:
+    Bevel m_bevel = Bevel::bvNone;
 };
 
 /// A picture drawn at its own size from the top-left corner, cut off by the component's edges;

@@ -1,0 +1,8 @@
+// The second edition's executable.
+
+#include "app/editions.h"
+#include "app/program.h"
+
+int main(int argc, char** argv) {
+    return app::RunProgram(argc, argv, app::BrindamorEdition());
+}
