@@ -340,7 +340,9 @@ void TformMain::FormCreate(QObject*) {
 }
 
 void TformMain::Splitter1Moved(QObject*) {
-    GridNomes->resize(panelBusca->width() - kGridRightMargin, GridNomes->height());
+    // A panel narrower than the two margins leaves no grid to see (a widget is never narrower
+    // than 0).
+    GridNomes->resize(std::max(0, panelBusca->width() - kGridRightMargin), GridNomes->height());
 }
 
 void TformMain::labelClick(QObject* sender) {
