@@ -226,6 +226,29 @@ TEST_F(BrindamorTest, layout_bannerBarSearchPanelSplitterViewAndTriangles) {
     EXPECT_EQ(window->viewer->font().pointSize(), 9);
 }
 
+TEST_F(BrindamorTest, pictures_logosAndTrianglesAtTheirOwnSizeFromTheTopLeft) {
+    auto window = Create();
+    const QLabel* pictures[] = {window->imageLogo, window->imageLogo2, window->imageVolta, window->imageVai};
+    const QSize sizes[] = {{1280, 87}, {223, 87}, {38, 17}, {38, 17}};
+    for (int i = 0; i < 4; ++i) {
+        const QPixmap picture = pictures[i]->pixmap();
+        ASSERT_FALSE(picture.isNull()) << i;
+        EXPECT_EQ(picture.size(), sizes[i]) << i;
+        EXPECT_FALSE(pictures[i]->hasScaledContents()) << i;
+        EXPECT_EQ(pictures[i]->alignment(), Qt::AlignLeft | Qt::AlignTop) << i;
+    }
+    // The triangles: yellow (255, 206, 2) on the bar colour.
+    const QImage volta = window->imageVolta->pixmap().toImage();
+    bool yellow = false;
+    for (int y = 0; y < volta.height(); ++y) {
+        for (int x = 0; x < volta.width(); ++x) {
+            yellow = yellow || volta.pixelColor(x, y) == QColor(255, 206, 2);
+        }
+    }
+    EXPECT_TRUE(yellow);
+    EXPECT_EQ(volta.pixelColor(0, 0), kBar);
+}
+
 struct BarLabelCase {
     const char* name;
     TFocusLabel* brindamor::TformMain::*label;
