@@ -69,6 +69,8 @@ def is_highlight(p):
 
 
 class Reader:
+    TITLE = "Quarvelo"  # the caption of the edition's main and status windows
+
     def __init__(self, session, exe, sample, closer, env=None, shots=None):
         self.session = session
         self.shots = shots
@@ -89,7 +91,7 @@ class Reader:
         if self.process.poll() is not None:
             raise E2EError(f"the program exited early with {self.process.returncode}: "
                            f"{self.process.stderr.read().decode(errors='replace')}")
-        for window in self.session.windows_named("^Quarvelo$"):
+        for window in self.session.windows_named(f"^{self.TITLE}$"):
             geometry = self.session.geometry(window)
             if geometry and geometry[2] >= 600:
                 return window
@@ -97,7 +99,7 @@ class Reader:
 
     def status_windows(self):
         found = []
-        for window in self.session.windows_named("^Quarvelo$"):
+        for window in self.session.windows_named(f"^{self.TITLE}$"):
             geometry = self.session.geometry(window)
             if geometry and geometry[2] < 600:
                 found.append(window)
