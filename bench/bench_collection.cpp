@@ -1,5 +1,6 @@
 // Benchmarks of the collection logic against floors measured in the same run:
 //   LoadCollection (1,000,000 articles)  vs reading the three index files whole, nothing else;
+//   ReadIndexListFiles + FillArticleLists (second edition, 1,000,000 articles) vs reading its five;
 //   RunSearch (100,000 articles)         vs opening, reading and memmem-searching every twin;
 //   FindKey (1,000,000 keys)             against a fixed per-call budget.
 // Subject and floor alternate iteration by iteration so that both see the same page cache.
@@ -156,15 +157,24 @@ std::size_t ReadRaw(const char* path, std::unique_ptr<char[]>& buffer, std::size
     return got;
 }
 
-/// The least a load must do: the three index files read whole into memory of their own. With
+/// The index list files an edition reads.
+std::vector<const char*> IndexFileNames(bench::Edition edition) {
+    if (edition == bench::Edition::Brindamor) {
+        return {"lista_nome.txt", "lista_data.txt", "filemd5.txt", "lista_atuacao.txt", "lista_regiao.txt"};
+    }
+    return {"lista_nome.txt", "filemd5.txt", "lista_atuacao.txt"};
+}
+
+/// The least a load must do: the edition's index files read whole into memory of their own. With
 /// `listBlocks`, the memory is the kind the lists themselves use (blocks advised for huge pages),
 /// so the ratio against it is what the processing adds to the read alone.
-std::size_t LoadFloor(const collection::DataFolders& folders, bool listBlocks = false) {
-    static const char* const kNames[] = {"lista_nome.txt", "filemd5.txt", "lista_atuacao.txt"};
+std::size_t LoadFloor(const collection::DataFolders& folders, bench::Edition edition, bool listBlocks = false) {
+    const std::vector<const char*> kNames = IndexFileNames(edition);
+    const std::size_t files = kNames.size();
     std::size_t total = 0;
     if (listBlocks) {
-        collection::TextBuffer buffers[3];
-        for (int i = 0; i < 3; ++i) {
+        std::vector<collection::TextBuffer> buffers(files);
+        for (std::size_t i = 0; i < files; ++i) {
             std::string path = folders.pathOutput + kNames[i];
             int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
             struct stat info {};
@@ -180,8 +190,8 @@ std::size_t LoadFloor(const collection::DataFolders& folders, bool listBlocks = 
         }
         return total;
     }
-    std::unique_ptr<char[]> buffers[3];
-    for (int i = 0; i < 3; ++i) {
+    std::vector<std::unique_ptr<char[]>> buffers(files);
+    for (std::size_t i = 0; i < files; ++i) {
         std::string path = folders.pathOutput + kNames[i];
         std::size_t capacity = 0;
         total += ReadRaw(path.c_str(), buffers[i], capacity, true);
@@ -227,20 +237,31 @@ using collection::testing::FakeView;
 
 // ---- LoadCollection --------------------------------------------------------------------------
 
-void BM_LoadCollection(benchmark::State& state) {
+/// The edition's load: LoadCollection, or the second edition's two steps.
+void LoadLists(bench::Edition edition, const collection::DataFolders& folders, collection::ArticleLists& lists) {
+    if (edition == bench::Edition::Quarvelo) {
+        collection::LoadCollection(folders, lists);
+    } else {
+        collection::FillArticleLists(collection::ReadIndexListFiles(folders), lists);
+    }
+}
+
+void BM_LoadCollection(benchmark::State& state, bench::Edition edition) {
+    const std::string name =
+        edition == bench::Edition::Quarvelo ? "LoadCollection/1000000" : "LoadCollection/brindamor/1000000";
     collection::DataFolders folders;
     try {
-        folders = FoldersOf(bench::CachedCollection({bench::Edition::Quarvelo, kLoadArticles, true, 1}));
+        folders = FoldersOf(bench::CachedCollection({edition, kLoadArticles, true, 1}));
         collection::ArticleLists warm;
-        collection::LoadCollection(folders, warm);
-        LoadFloor(folders);
+        LoadLists(edition, folders, warm);
+        LoadFloor(folders, edition);
     } catch (const std::exception& e) {
-        g_errors.push_back(std::string("LoadCollection: ") + e.what());
+        g_errors.push_back(name + ": " + e.what());
         state.SkipWithError(e.what());
         return;
     }
-    PairSamples& samples = g_pairs["LoadCollection/1000000"];
-    PairSamples& sameBlocks = g_pairs["LoadCollection/1000000 vs read*"];
+    PairSamples& samples = g_pairs[name];
+    PairSamples& sameBlocks = g_pairs[name + " vs read*"];
     std::size_t fileBytes = 0;
     std::size_t listBytes = 0;
     std::size_t articles = 0;
@@ -250,27 +271,35 @@ void BM_LoadCollection(benchmark::State& state) {
         double blocksFloorTime = 0;
         double subjectTime = 0;
         collection::ArticleLists lists;
-        Alternate(forward, {[&] { floorTime = Timed([&] { fileBytes = LoadFloor(folders); }); },
-                            [&] { blocksFloorTime = Timed([&] { LoadFloor(folders, true); }); },
-                            [&] { subjectTime = Timed([&] { collection::LoadCollection(folders, lists); }); }});
+        Alternate(forward, {[&] { floorTime = Timed([&] { fileBytes = LoadFloor(folders, edition); }); },
+                            [&] { blocksFloorTime = Timed([&] { LoadFloor(folders, edition, true); }); },
+                            [&] { subjectTime = Timed([&] { LoadLists(edition, folders, lists); }); }});
         sameBlocks.subject.push_back(subjectTime);
         sameBlocks.floor.push_back(blocksFloorTime);
         listBytes = lists.listNomes.MemoryBytes() + lists.listNomesBusca.MemoryBytes() +
-                    lists.listArquivos.MemoryBytes() + lists.listAtuacao.MemoryBytes();
+                    lists.listArquivos.MemoryBytes() + lists.listAtuacao.MemoryBytes() +
+                    lists.listRegiao.MemoryBytes() + lists.listData.MemoryBytes();
         articles = lists.ArticleCount();
         samples.subject.push_back(subjectTime);
         samples.floor.push_back(floorTime);
         state.SetIterationTime(subjectTime);
     }
     double allowance = 1.5 * static_cast<double>(fileBytes) + 16.0 * static_cast<double>(articles);
-    g_memory["LoadCollection/1000000"] = {static_cast<double>(listBytes), static_cast<double>(fileBytes), allowance};
+    g_memory[name] = {static_cast<double>(listBytes), static_cast<double>(fileBytes), allowance};
     state.counters["floor_ms"] = Median(samples.floor) * 1e3;
     state.counters["ratio"] = Median(samples.subject) / Median(samples.floor);
     state.counters["list_MB"] = static_cast<double>(listBytes) / 1e6;
     state.counters["file_MB"] = static_cast<double>(fileBytes) / 1e6;
     state.counters["mem_vs_allowance"] = static_cast<double>(listBytes) / allowance;
 }
-BENCHMARK(BM_LoadCollection)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_LoadCollection, quarvelo, bench::Edition::Quarvelo)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_LoadCollection, brindamor, bench::Edition::Brindamor)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 // ---- RunSearch -------------------------------------------------------------------------------
 

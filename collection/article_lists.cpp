@@ -11,15 +11,7 @@ namespace collection {
 
 namespace {
 
-// Opens every file before reading any, then reads each whole in the same order. The files are
-// closed when `open` goes out of scope, also when an open or a read throws; a file after the
-// one that failed to open is never opened.
 // Sizes a buffer for a read and cuts it to what the read delivered.
-void ReadInto(detail::InputFile& file, std::string& text) {
-    text.resize(file.Size());
-    text.resize(file.Read(text.data(), text.size()));
-}
-
 void ReadInto(detail::InputFile& file, TextBuffer& text) {
     text = TextBuffer::Uninitialised(file.Size());
     text.Truncate(file.Read(text.data(), text.size()));
@@ -61,7 +53,7 @@ void LoadCollection(const DataFolders& folders, ArticleLists& lists) {
 }
 
 IndexListTexts ReadIndexListFiles(const DataFolders& folders) {
-    auto texts = ReadIndexFiles<std::string, 5>(
+    auto texts = ReadIndexFiles<TextBuffer, 5>(
         folders, {"lista_nome.txt", "lista_data.txt", "filemd5.txt", "lista_atuacao.txt", "lista_regiao.txt"});
     IndexListTexts result;
     result.names = std::move(texts[0]);
@@ -73,14 +65,16 @@ IndexListTexts ReadIndexListFiles(const DataFolders& folders) {
 }
 
 void FillArticleLists(IndexListTexts&& texts, ArticleLists& lists) {
+    // The names as stored make the chronology lines; their text then becomes the keys where it
+    // lies, and every text becomes its list's buffer without a copy.
     LineList names;
-    names.Assign(std::string_view(texts.names));
-    MakeSearchKeyInPlace(texts.names);
-    lists.listNomesBusca.Assign(std::string_view(texts.names));
-    lists.listArquivos.Assign(std::string_view(texts.paths));
-    lists.listAtuacao.Assign(std::string_view(texts.types));
-    lists.listRegiao.Assign(std::string_view(texts.regions));
-    lists.listData.Assign(std::string_view(texts.dates));
+    names.Assign(texts.names.view());
+    MakeSearchKeyInPlace(texts.names.data(), texts.names.size());
+    lists.listNomesBusca.Assign(std::move(texts.names));
+    lists.listArquivos.Assign(std::move(texts.paths));
+    lists.listAtuacao.Assign(std::move(texts.types));
+    lists.listRegiao.Assign(std::move(texts.regions));
+    lists.listData.Assign(std::move(texts.dates));
 
     // Chronology lines " " + date + " " + name, as far as there are dates; names beyond the
     // last date stay as stored.
@@ -116,7 +110,9 @@ void FillArticleLists(IndexListTexts&& texts, ArticleLists& lists) {
 }
 
 void FillArticleLists(const IndexListTexts& texts, ArticleLists& lists) {
-    IndexListTexts copy = texts;
+    IndexListTexts copy{TextBuffer::CopyOf(texts.names.view()), TextBuffer::CopyOf(texts.dates.view()),
+                        TextBuffer::CopyOf(texts.paths.view()), TextBuffer::CopyOf(texts.types.view()),
+                        TextBuffer::CopyOf(texts.regions.view())};
     FillArticleLists(std::move(copy), lists);
 }
 

@@ -28,13 +28,14 @@ struct ArticleLists {
 /// A file that cannot be opened throws FileOpenError with its full path; the lists stay empty.
 void LoadCollection(const DataFolders& folders, ArticleLists& lists);
 
-/// The five whole texts of the second edition's index list files.
+/// The five whole texts of the second edition's index list files, read into blocks of the kind
+/// the lists keep, so that FillArticleLists can take them over without a copy.
 struct IndexListTexts {
-    std::string names;
-    std::string dates;
-    std::string paths;
-    std::string types;
-    std::string regions;
+    TextBuffer names;
+    TextBuffer dates;
+    TextBuffer paths;
+    TextBuffer types;
+    TextBuffer regions;
 };
 
 /// Second edition, first half: reads "lista_nome.txt", "lista_data.txt", "filemd5.txt",

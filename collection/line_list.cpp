@@ -69,6 +69,14 @@ TextBuffer TextBuffer::Uninitialised(std::size_t size) {
     return buffer;
 }
 
+TextBuffer TextBuffer::CopyOf(std::string_view text) {
+    TextBuffer buffer = Uninitialised(text.size());
+    if (!text.empty()) {
+        std::memcpy(buffer.data(), text.data(), text.size());
+    }
+    return buffer;
+}
+
 void TextBuffer::Reserve(std::size_t capacity) {
     if (capacity <= m_capacity) {
         return;

@@ -52,6 +52,8 @@ class TextBuffer {
     TextBuffer() = default;
     /// `size` bytes whose content is left to the caller to write.
     static TextBuffer Uninitialised(std::size_t size);
+    /// A buffer holding a copy of `text`.
+    static TextBuffer CopyOf(std::string_view text);
 
     char* data() { return m_data.get(); }
     const char* data() const { return m_data.get(); }

@@ -202,20 +202,20 @@ TEST(SecondEditionTest, ReadsTheFiveTextsWhole) {
         dir.WriteList(name, std::string(name) + "\r\n\r\n");
     }
     const IndexListTexts texts = ReadIndexListFiles(dir.Folders());
-    EXPECT_EQ(texts.names, "lista_nome.txt\r\n\r\n");
-    EXPECT_EQ(texts.dates, "lista_data.txt\r\n\r\n");
-    EXPECT_EQ(texts.paths, "filemd5.txt\r\n\r\n");
-    EXPECT_EQ(texts.types, "lista_atuacao.txt\r\n\r\n");
-    EXPECT_EQ(texts.regions, "lista_regiao.txt\r\n\r\n");
+    EXPECT_EQ(texts.names.view(), "lista_nome.txt\r\n\r\n");
+    EXPECT_EQ(texts.dates.view(), "lista_data.txt\r\n\r\n");
+    EXPECT_EQ(texts.paths.view(), "filemd5.txt\r\n\r\n");
+    EXPECT_EQ(texts.types.view(), "lista_atuacao.txt\r\n\r\n");
+    EXPECT_EQ(texts.regions.view(), "lista_regiao.txt\r\n\r\n");
 }
 
 TEST(SecondEditionTest, ChronologyLinesPutTheDateBeforeTheName) {
     IndexListTexts texts;
-    texts.names = "Jos\xE9\r\n Recife\r\nSem data\r\nUltimo";
-    texts.dates = "12/03/1817\r\n\r\nmar\xE7o de 1900\r\n";
-    texts.paths = "p0\r\np1\r\np2\r\np3\r\n";
-    texts.types = "Revolta\r\n\r\n";
-    texts.regions = "Nordeste\nSul\n";
+    texts.names = TextBuffer::CopyOf("Jos\xE9\r\n Recife\r\nSem data\r\nUltimo");
+    texts.dates = TextBuffer::CopyOf("12/03/1817\r\n\r\nmar\xE7o de 1900\r\n");
+    texts.paths = TextBuffer::CopyOf("p0\r\np1\r\np2\r\np3\r\n");
+    texts.types = TextBuffer::CopyOf("Revolta\r\n\r\n");
+    texts.regions = TextBuffer::CopyOf("Nordeste\nSul\n");
     ArticleLists lists;
     FillArticleLists(texts, lists);
     EXPECT_EQ(lists.ArticleCount(), 4u);
@@ -230,11 +230,11 @@ TEST(SecondEditionTest, ChronologyLinesPutTheDateBeforeTheName) {
 
 TEST(SecondEditionTest, MoreDatesThanNamesFailAfterFillingEverything) {
     IndexListTexts texts;
-    texts.names = "A\r\nB\r\n";
-    texts.dates = "1900\r\n1901\r\n\r\n"; // the doubled break at the end is one more, empty, date
-    texts.paths = "p0\r\np1\r\n";
-    texts.types = "t\r\n";
-    texts.regions = "r\r\n";
+    texts.names = TextBuffer::CopyOf("A\r\nB\r\n");
+    texts.dates = TextBuffer::CopyOf("1900\r\n1901\r\n\r\n"); // the doubled break at the end is one more, empty, date
+    texts.paths = TextBuffer::CopyOf("p0\r\np1\r\n");
+    texts.types = TextBuffer::CopyOf("t\r\n");
+    texts.regions = TextBuffer::CopyOf("r\r\n");
     ArticleLists lists;
     try {
         FillArticleLists(texts, lists);
@@ -251,8 +251,8 @@ TEST(SecondEditionTest, MoreDatesThanNamesFailAfterFillingEverything) {
 
 TEST(SecondEditionTest, EmptyNamesWithDatesFailAtIndexZero) {
     IndexListTexts texts;
-    texts.dates = "1900\r\n";
-    texts.paths = "p\r\n";
+    texts.dates = TextBuffer::CopyOf("1900\r\n");
+    texts.paths = TextBuffer::CopyOf("p\r\n");
     ArticleLists lists;
     try {
         FillArticleLists(texts, lists);
