@@ -1,6 +1,6 @@
 // Typing in the query box with a million articles: from the keystroke to the grid repainted,
-// beside the same keystroke over a ten-article collection, in the same run. The frame budget the
-// typing must stay under is 16 ms.
+// beside the same keystroke over a ten-article collection, in the same run, in each edition's main
+// window. The frame budget the typing must stay under is 16 ms.
 //
 // Each iteration selects the query box's text and types one letter over it, alternating between
 // two letters whose rows lie far apart, so every keystroke runs the type-ahead (trim, upper-case,
@@ -8,6 +8,7 @@
 
 #include "bench/collection_generator.h"
 #include "forms/form_main.h"
+#include "forms/form_main_brindamor.h"
 #include "platform/layout_widgets.h"
 #include "platform/modal.h"
 #include "platform/string_grid.h"
@@ -24,6 +25,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -35,22 +38,28 @@ class SilentModal : public platform::ModalHost {
 };
 
 struct Window {
-    std::unique_ptr<TformMain> form;
+    std::unique_ptr<TformMainBase> form;
 };
 
 // The windows live until the end of main, before the application object goes.
-std::map<std::size_t, Window> g_windows;
+std::map<std::pair<bench::Edition, std::size_t>, Window> g_windows;
 
-TformMain& WindowFor(std::size_t articles) {
-    Window& w = g_windows[articles];
+TformMainBase& WindowFor(bench::Edition edition, std::size_t articles) {
+    Window& w = g_windows[{edition, articles}];
     if (!w.form) {
-        const std::string output = bench::CachedCollection({bench::Edition::Quarvelo, articles, /*listsOnly=*/true, 1});
+        const std::string output = bench::CachedCollection({edition, articles, /*listsOnly=*/true, 1});
         MainWindowContext context;
-        context.executablePath = (std::filesystem::path(output).parent_path() / "quarvelo").string();
+        context.executablePath = (std::filesystem::path(output).parent_path() / bench::EditionName(edition)).string();
         context.screenSize = [] { return QSize(1280, 1024); };
-        w.form = std::make_unique<TformMain>(std::move(context));
-        w.form->show();
-        w.form->BitBtn3Click(w.form->BitBtn3);
+        if (edition == bench::Edition::Quarvelo) {
+            auto form = std::make_unique<TformMain>(std::move(context));
+            form->show();
+            form->BitBtn3Click(form->BitBtn3); // its search panel starts hidden
+            w.form = std::move(form);
+        } else {
+            w.form = std::make_unique<brindamor::TformMain>(std::move(context));
+            w.form->show();
+        }
         w.form->activateWindow();
         w.form->editSearch->setFocus();
         QApplication::processEvents();
@@ -58,11 +67,11 @@ TformMain& WindowFor(std::size_t articles) {
     return *w.form;
 }
 
-std::map<std::size_t, double> g_msPerKey;
+std::map<std::pair<bench::Edition, std::size_t>, double> g_msPerKey;
 
-void BM_TypeAhead(benchmark::State& state) {
+void BM_TypeAhead(benchmark::State& state, bench::Edition edition) {
     const auto articles = static_cast<std::size_t>(state.range(0));
-    TformMain& form = WindowFor(articles);
+    TformMainBase& form = WindowFor(edition, articles);
     const char letters[] = {'d', 'p'};
     int next = 0;
     double seconds = 0;
@@ -75,11 +84,20 @@ void BM_TypeAhead(benchmark::State& state) {
         next ^= 1;
     }
     const double ms = seconds * 1000 / static_cast<double>(state.iterations());
-    g_msPerKey[articles] = ms;
+    g_msPerKey[{edition, articles}] = ms;
     state.counters["ms_per_key"] = ms;
     state.counters["rows"] = form.GridNomes->RowCount();
 }
-BENCHMARK(BM_TypeAhead)->Arg(10)->Arg(1'000'000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_TypeAhead, quarvelo, bench::Edition::Quarvelo)
+    ->Arg(10)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+BENCHMARK_CAPTURE(BM_TypeAhead, brindamor, bench::Edition::Brindamor)
+    ->Arg(10)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 } // namespace
 
@@ -93,12 +111,15 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (g_msPerKey.count(10) && g_msPerKey.count(1'000'000)) {
-        const double floor = g_msPerKey[10];
-        const double million = g_msPerKey[1'000'000];
-        std::printf("\n%-34s %12s %12s %8s %s\n", "benchmark", "measured", "floor", "ratio", "target");
-        std::printf("%-34s %9.3f ms %9.3f ms %8.2f %s\n", "keystroke to repaint, 1,000,000", million, floor,
-                    floor > 0 ? million / floor : 0.0, million < 16.0 ? "PASS (< 16 ms)" : "FAIL (>= 16 ms)");
+    std::printf("\n%-44s %12s %12s %8s %s\n", "benchmark", "measured", "floor", "ratio", "target");
+    for (bench::Edition edition : {bench::Edition::Quarvelo, bench::Edition::Brindamor}) {
+        if (g_msPerKey.count({edition, 10}) && g_msPerKey.count({edition, 1'000'000})) {
+            const double floor = g_msPerKey[{edition, 10}];
+            const double million = g_msPerKey[{edition, 1'000'000}];
+            const std::string name = std::string(bench::EditionName(edition)) + ": keystroke to repaint, 1,000,000";
+            std::printf("%-44s %9.3f ms %9.3f ms %8.2f %s\n", name.c_str(), million, floor,
+                        floor > 0 ? million / floor : 0.0, million < 16.0 ? "PASS (< 16 ms)" : "FAIL (>= 16 ms)");
+        }
     }
     g_windows.clear();
     platform::SetModalHost(nullptr);
