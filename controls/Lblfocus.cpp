@@ -1,7 +1,5 @@
 #include "controls/Lblfocus.h"
 
-#include "platform/application.h"
-
 #include <QEnterEvent>
 #include <QMouseEvent>
 
@@ -68,6 +66,6 @@ void TFocusLabel::fitToText() {
 
 void TFocusLabel::notify(const std::function<void(TFocusLabel*)>& handler) {
     if (handler) {
-        platform::TApplication::Guard([&] { handler(this); }, window());
+        handler(this);
     }
 }

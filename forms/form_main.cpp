@@ -96,7 +96,6 @@ TformMain::TformMain(MainWindowContext context, QWidget* parent) : QWidget(paren
     // A failure leaves FormCreate at once and reaches the default error box; the window is
     // completed and opens all the same.
     TApplication::Guard([this] { FormCreate(this); }, this);
-    m_created = true;
 }
 
 TformMain::~TformMain() {
@@ -263,7 +262,9 @@ void TformMain::createSearchPanel() {
 }
 
 void TformMain::bindEvents() {
-    // Every handler runs through the guard: no exception crosses the event loop.
+    // The one guard layer: every handler bound here runs through the default error box's guard,
+    // or fails silently where it must (the grid's click, and painting, where a message box would
+    // only bring the next paint and the same failure). No exception crosses the event loop.
     const auto guarded = [this](auto&& f) { TApplication::Guard(f, this); };
 
     connect(BitBtn3, &QPushButton::clicked, this, [this, guarded] { guarded([this] { BitBtn3Click(BitBtn3); }); });
@@ -272,19 +273,22 @@ void TformMain::bindEvents() {
 
     Image4->OnClick = [this, guarded](TImage* sender) { guarded([this, sender] { Image4Click(sender); }); };
 
-    Splitter1->OnMoving = [this](TSplitter*) { alignControls(); };
+    Splitter1->OnMoving = [this, guarded](TSplitter*) { guarded([this] { alignControls(); }); };
     Splitter1->OnMoved = [this, guarded](TSplitter* sender) { guarded([this, sender] { Splitter1Moved(sender); }); };
 
-    viewer->OnHotSpotClick = [this, guarded](platform::THtmlView* sender, const std::string& src, bool& handled) {
-        guarded([&] { viewerHotSpotClick(sender, src, handled); });
+    viewer->OnHotSpotClick = [this](platform::THtmlView* sender, const std::string& src, bool& handled) {
+        // A failure is shown and takes the link: the view must not go on to follow it.
+        if (!TApplication::Guard([&] { viewerHotSpotClick(sender, src, handled); }, this)) {
+            handled = true;
+        }
     };
 
-    GridNomes->OnClick = [this, guarded](platform::TStringGrid* sender) {
-        guarded([this, sender] { GridNomesClick(sender); });
+    GridNomes->OnClick = [this](platform::TStringGrid* sender) {
+        TApplication::Silent([this, sender] { GridNomesClick(sender); });
     };
-    GridNomes->OnDrawCell = [this, guarded](platform::TStringGrid* sender, int col, int row, const QRect& rect,
-                                            int state, QPainter& canvas) {
-        guarded([&] { GridNomesDrawCell(sender, col, row, rect, state, canvas); });
+    GridNomes->OnDrawCell = [this](platform::TStringGrid* sender, int col, int row, const QRect& rect, int state,
+                                   QPainter& canvas) {
+        TApplication::Silent([&] { GridNomesDrawCell(sender, col, row, rect, state, canvas); });
     };
 
     labelOK->OnClick = [this, guarded](TFocusLabel* sender) { guarded([this, sender] { labelOKClick(sender); }); };
@@ -305,14 +309,8 @@ bool TformMain::eventFilter(QObject* watched, QEvent* event) {
         const char typed = TypedChar(*static_cast<QKeyEvent*>(event));
         if (typed != 0) {
             char key = typed;
-            bool completed = false;
-            TApplication::Guard(
-                [&] {
-                    editSearchKeyPress(editSearch, key);
-                    completed = true;
-                },
-                this);
-            if (!completed || key == 0) {
+            TApplication::Guard([&] { editSearchKeyPress(editSearch, key); }, this);
+            if (key == 0) {
                 return true; // the key is consumed
             }
             if (key != typed) {

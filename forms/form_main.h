@@ -9,8 +9,9 @@
 //   BitBtn5 / BitBtn6 --GoBack/GoForward--> viewer
 //
 // Every component keeps the program's own name; behaviour lives in the handlers named after the
-// component and the event. Handlers run through TApplication::Guard (or their own silent guard)
-// so no exception crosses Qt's event loop.
+// component and the event. bindEvents is the one guard layer: it runs every handler through
+// TApplication::Guard, or TApplication::Silent where the handler must fail without a message, so
+// no exception crosses Qt's event loop.
 
 #include "collection/article_lists.h"
 #include "collection/find_key.h"
@@ -42,10 +43,10 @@ class TStringGrid;
 
 /// What the window's creation takes from the program block (and tests replace).
 struct MainWindowContext {
-    std::string executablePath;        // full path of the running executable (file system bytes)
-    std::function<QSize()> screenSize; // the primary screen's size in pixels
-    TformStatus* status = nullptr;     // closed once the lists are read; freed by FormDestroy
-    collection::SearchSettings search; // the edition's search
+    std::string executablePath;          // full path of the running executable (file system bytes)
+    std::function<QSize()> screenSize;   // the primary screen's size in pixels
+    TformStatus* status = nullptr;       // closed once the lists are read; freed by FormDestroy
+    collection::SearchSettings search{}; // the edition's search
 };
 
 class TformMain : public QWidget {
@@ -127,7 +128,6 @@ class TformMain : public QWidget {
     collection::ArticleLists m_lists;
     collection::PageHistory m_history;
     collection::KeyCollator m_collator;
-    bool m_created = false;
 };
 
 /// The process-wide reference to the main window, set while it is created.
