@@ -2,14 +2,26 @@
 
 namespace app {
 
+collection::SearchSettings QuarveloSearch() {
+    collection::SearchSettings search;
+    search.showBusyText = true;
+    search.suffix = collection::SearchSettings::Suffix::Category;
+    search.notice = collection::SearchSettings::Notice::AfterScanWhenHitsAbove;
+    search.limit = 50;
+    return search;
+}
+
+collection::SearchSettings BrindamorSearch() {
+    collection::SearchSettings search;
+    search.showBusyText = false;
+    search.suffix = collection::SearchSettings::Suffix::DateTypeRegion;
+    search.notice = collection::SearchSettings::Notice::DuringScanWhenLinesAbove;
+    search.limit = 100;
+    return search;
+}
+
 Edition QuarveloEdition() {
-    Edition edition;
-    edition.title = "Quarvelo";
-    edition.search.showBusyText = true;
-    edition.search.suffix = collection::SearchSettings::Suffix::Category;
-    edition.search.notice = collection::SearchSettings::Notice::AfterScanWhenHitsAbove;
-    edition.search.limit = 50;
-    return edition;
+    return Edition{"Quarvelo", QuarveloSearch()};
 }
 
 } // namespace app

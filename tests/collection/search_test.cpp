@@ -1,3 +1,4 @@
+#include "app/editions.h"
 #include "collection/errors.h"
 #include "collection/search.h"
 
@@ -27,16 +28,11 @@ const std::string kNoResult = "<p>Nenhum resultado foi encontrado.<br>";
 const std::string kBusy = "<b>Fazendo a busca...</b>";
 
 SearchSettings FirstEdition() {
-    return {};
+    return app::QuarveloSearch();
 }
 
 SearchSettings SecondEdition() {
-    SearchSettings s;
-    s.showBusyText = false;
-    s.suffix = SearchSettings::Suffix::DateTypeRegion;
-    s.notice = SearchSettings::Notice::DuringScanWhenLinesAbove;
-    s.limit = 100;
-    return s;
+    return app::BrindamorSearch();
 }
 
 /// The file's bytes: the head line, then every given line, each followed by CR LF.

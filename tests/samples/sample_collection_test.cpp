@@ -2,6 +2,7 @@
 // loads it at start-up, so its lists, pages, text twins and links must hold together the way
 // the program reads them.
 
+#include "app/editions.h"
 #include "collection/article_lists.h"
 #include "collection/file_io.h"
 #include "collection/find_key.h"
@@ -320,7 +321,7 @@ TEST_F(SampleCollection, SearchWithAccentsTypedFindsTheArticleText) {
             }
         }
         ASSERT_FALSE(path.empty()) << "no article named " << c.name;
-        const std::string page = collection::BuildResultPage(c.query, lists(), folders(), collection::SearchSettings{});
+        const std::string page = collection::BuildResultPage(c.query, lists(), folders(), app::QuarveloSearch());
         EXPECT_NE(page.find("<a href=\"" + path + "\">"), std::string::npos);
         EXPECT_NE(page.find(c.excerpt), std::string::npos);
         EXPECT_EQ(page.find("Nenhum resultado"), std::string::npos);
