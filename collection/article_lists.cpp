@@ -11,9 +11,6 @@ namespace collection {
 
 namespace {
 
-// Opens every file before reading any, then reads each whole in the same order. The files are
-// closed when `open` goes out of scope, also when an open or a read throws; a file after the
-// one that failed to open is never opened.
 // Sizes a buffer for a read and cuts it to what the read delivered.
 void ReadInto(detail::InputFile& file, std::string& text) {
     text.resize(file.Size());

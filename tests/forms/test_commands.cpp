@@ -312,6 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"anchorHere", "#x", true, false, false, false, LinkCase::HomePage},
         LinkCase{"anchorInPage", commands_test::PagePath(1) + "#x", true, false, false, false, LinkCase::HomePage},
         LinkCase{"folderUp", "..\\x.htm", true, true, false, false, LinkCase::HomePage},
+        LinkCase{"dotSlashIsNoFolderUp", "./x", true, true, true, true, LinkCase::HomePage},
         LinkCase{"articlePage", "@1", true, true, true, false, LinkCase::Article1},
         LinkCase{"webWithBrowser", "http://example.com/a?b=1&c", true, true, true, true, LinkCase::HomePage},
         LinkCase{"webWithoutBrowser", "http://example.com/a", false, true, true, true, LinkCase::NotFound},
