@@ -2,22 +2,18 @@
 
 namespace app {
 
+using Suffix = collection::SearchSettings::Suffix;
+using Notice = collection::SearchSettings::Notice;
+
 collection::SearchSettings QuarveloSearch() {
-    collection::SearchSettings search;
-    search.showBusyText = true;
-    search.suffix = collection::SearchSettings::Suffix::Category;
-    search.notice = collection::SearchSettings::Notice::AfterScanWhenHitsAbove;
-    search.limit = 50;
-    return search;
+    return {.showBusyText = true, .suffix = Suffix::Category, .notice = Notice::AfterScanWhenHitsAbove, .limit = 50};
 }
 
 collection::SearchSettings BrindamorSearch() {
-    collection::SearchSettings search;
-    search.showBusyText = false;
-    search.suffix = collection::SearchSettings::Suffix::DateTypeRegion;
-    search.notice = collection::SearchSettings::Notice::DuringScanWhenLinesAbove;
-    search.limit = 100;
-    return search;
+    return {.showBusyText = false,
+            .suffix = Suffix::DateTypeRegion,
+            .notice = Notice::DuringScanWhenLinesAbove,
+            .limit = 100};
 }
 
 Edition QuarveloEdition() {

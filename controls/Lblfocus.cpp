@@ -1,5 +1,7 @@
 #include "controls/Lblfocus.h"
 
+#include "platform/layout_widgets.h"
+
 #include <QEnterEvent>
 #include <QMouseEvent>
 
@@ -24,9 +26,7 @@ void TFocusLabel::SetFontSize(int points) {
 }
 
 void TFocusLabel::SetFontColor(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, colour);
-    setPalette(p);
+    platform::SetPaletteColour(this, QPalette::WindowText, colour);
 }
 
 QColor TFocusLabel::FontColor() const {

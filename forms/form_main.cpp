@@ -55,12 +55,6 @@ QFont PixelFont(const QString& family, int pixels, bool bold) {
     return font;
 }
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    widget->setPalette(p);
-}
-
 /// The character a key press types, as the key-press handler sees it: Enter is 13, Backspace 8,
 /// Escape 27, any other key its one Windows-1252 byte; 0 when the key types nothing.
 char TypedChar(const QKeyEvent& event) {
@@ -218,7 +212,7 @@ void TformMain::createSearchPanel() {
     labelLista->setObjectName(QStringLiteral("labelLista"));
     labelLista->setGeometry(6, 63, 73, 17);
     labelLista->setFont(PixelFont(QStringLiteral("Times New Roman"), 15, true));
-    SetTextColour(labelLista, QColor(55, 49, 52));
+    platform::SetPaletteColour(labelLista, QPalette::WindowText, QColor(55, 49, 52));
     labelLista->setText(QStringLiteral("Lista:"));
     labelLista->adjustSize(); // labels size themselves to their text, keeping left and top
 
@@ -241,7 +235,7 @@ void TformMain::createSearchPanel() {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(11, 9, 59, 17);
     Label1->setFont(PixelFont(QStringLiteral("Times New Roman"), 15, true));
-    SetTextColour(Label1, kWhite);
+    platform::SetPaletteColour(Label1, QPalette::WindowText, kWhite);
     Label1->setText(QStringLiteral("Localizar"));
     Label1->adjustSize();
 
