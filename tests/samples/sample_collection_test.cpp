@@ -1,6 +1,7 @@
-// Consistency of the bundled first-edition collection (samples/quarvelo/output): the reader
-// loads it at start-up, so its lists, pages, text twins and links must hold together the way
-// the program reads them.
+// Consistency of the bundled collections of both editions (samples/<edition>/output): the
+// reader loads one at start-up, so its lists, pages, text twins and links must hold together
+// the way that edition reads them. The checks run over both samples; where the editions read
+// their lists differently, the sample's entry says which way.
 
 #include "app/editions.h"
 #include "collection/article_lists.h"
@@ -14,6 +15,8 @@
 
 #include <cctype>
 #include <filesystem>
+#include <memory>
+#include <ostream>
 #include <regex>
 #include <set>
 #include <string>
@@ -62,32 +65,111 @@ struct Page {
     std::string html;
 };
 
-class SampleCollection : public ::testing::Test {
+// A query typed into the search box, and the article that must be among its hits.
+struct SearchCase {
+    const char* query;   // as typed, Windows-1252
+    const char* name;    // the article that must be among the hits
+    const char* excerpt; // the bold occurrence
+    // What follows the hit's <a href="..."> up to the end of its link line; empty: not checked.
+    const char* linkLine;
+};
+
+// One bundled collection and how its edition reads it.
+struct Sample {
+    const char* name; // the edition, also the folder under samples/
+    bool chronology;  // second edition: five lists, date in front of each grid line
+    std::vector<std::string> indexLists;
+    std::vector<std::string> outputPages; // pages of the output folder besides the articles
+    collection::SearchSettings search;
+    std::vector<SearchCase> searches;
+};
+
+void PrintTo(const Sample& sample, std::ostream* os) {
+    *os << sample.name;
+}
+
+const Sample kSamples[] = {
+    {"quarvelo",
+     false,
+     {"lista_nome.txt", "filemd5.txt", "lista_atuacao.txt"},
+     {"principal.htm", "main.css"},
+     app::QuarveloSearch(),
+     {
+         {"on\xE7"
+          "a-pintada",
+          "On\xE7"
+          "a-pintada",
+          "<b>ONCA-PINTADA</b>", ""},
+         {"pinh\xF5"
+          "es",
+          "Arauc\xE1"
+          "ria",
+          "<b>PINHOES</b>", ""},
+         {"CLOROFILA",
+          "Fotoss\xED"
+          "ntese",
+          "<b>CLOROFILA</b>", ""},
+     }},
+    {"brindamor",
+     true,
+     {"lista_nome.txt", "lista_data.txt", "filemd5.txt", "lista_atuacao.txt", "lista_regiao.txt"},
+     {"principal.htm", "main.css", "creditos.html"},
+     app::BrindamorSearch(),
+     {
+         // Date, type and region all given: the date in the link text and again after it.
+         {"pero vaz de caminha", "Descobrimento do Brasil", "<b>PERO VAZ DE CAMINHA</b>",
+          " 22/04/1500 Descobrimento do Brasil</a></li> - 22/04/1500<br>  <b>Tipo:</b> Acontecimento   "
+          "<b>Regi\xE3"
+          "o:</b> Nordeste\r\n"},
+         // No date: two blanks before the name, the suffix starts with the type.
+         {"guarda-chuvas", "Frevo", "<b>GUARDA-CHUVAS</b>",
+          "  Frevo</a></li><br>  <b>Tipo:</b> Cultura   <b>Regi\xE3"
+          "o:</b> Nordeste\r\n"},
+         // Nothing but the name: no suffix at all.
+         {"trios el\xE9tricos", "Carnaval", "<b>TRIOS ELETRICOS</b>", "  Carnaval</a></li>\r\n"},
+         // A date with accented letters, an empty region.
+         {"mAcUnA\xCD"
+          "ma",
+          "Semana de Arte Moderna", "<b>MACUNAIMA</b>",
+          " fevereiro de 1922 Semana de Arte Moderna</a></li> - fevereiro de 1922<br>  <b>Tipo:</b> Cultura   "
+          "<b>Regi\xE3"
+          "o:</b> Sudeste\r\n"},
+     }},
+};
+
+class SampleCollection : public ::testing::TestWithParam<Sample> {
   protected:
-    static void SetUpTestSuite() {
-        s_folders = new DataFolders{SAMPLE_OUTPUT_DIR "/", SAMPLE_OUTPUT_DIR "/dados/"};
-        s_lists = new ArticleLists();
-        collection::LoadCollection(*s_folders, *s_lists);
-    }
-    static void TearDownTestSuite() {
-        delete s_lists;
-        delete s_folders;
-        s_lists = nullptr;
-        s_folders = nullptr;
+    void SetUp() override {
+        const std::string output = std::string(SAMPLES_DIR "/") + sample().name + "/output/";
+        m_folders = std::make_unique<DataFolders>(DataFolders{output, output + "dados/"});
+        m_lists = std::make_unique<ArticleLists>();
+        if (sample().chronology) {
+            collection::FillArticleLists(collection::ReadIndexListFiles(*m_folders), *m_lists);
+        } else {
+            collection::LoadCollection(*m_folders, *m_lists);
+        }
+        m_names = collection::ReadWholeFile(output + "lista_nome.txt");
+        m_nameLines = collection::SplitLines(m_names);
     }
 
-    static const ArticleLists& lists() { return *s_lists; }
-    static const DataFolders& folders() { return *s_folders; }
+    static const Sample& sample() { return GetParam(); }
+    const ArticleLists& lists() const { return *m_lists; }
+    const DataFolders& folders() const { return *m_folders; }
+    // Line i of "lista_nome.txt" as stored: the name without what the grid line adds to it.
+    std::string_view name(std::size_t i) const { return m_nameLines.at(i); }
 
-    static std::string Dados(std::string_view pagePath) {
+    std::string Dados(std::string_view pagePath) const {
         return folders().pathDados + collection::ToFileSystemPath(pagePath);
     }
 
-    // Every page of the collection: the home page and each article page.
-    static std::vector<Page> AllPages() {
+    // Every page of the collection: the pages of the output folder and each article page.
+    std::vector<Page> AllPages() const {
         std::vector<Page> pages;
-        pages.push_back(
-            {"principal.htm", folders().pathOutput, collection::ReadWholeFile(folders().pathOutput + "principal.htm")});
+        for (const std::string& file : sample().outputPages) {
+            if (EndsWithNoCase(file, ".htm") || EndsWithNoCase(file, ".html")) {
+                pages.push_back({file, folders().pathOutput, collection::ReadWholeFile(folders().pathOutput + file)});
+            }
+        }
         for (std::size_t i = 0; i < lists().ArticleCount(); ++i) {
             const std::string path = Str(lists().listArquivos.at(static_cast<long long>(i)));
             pages.push_back({path, Dados(FolderOf(path)), collection::ReadWholeFile(Dados(path))});
@@ -96,25 +178,47 @@ class SampleCollection : public ::testing::Test {
     }
 
   private:
-    static inline DataFolders* s_folders = nullptr;
-    static inline ArticleLists* s_lists = nullptr;
+    std::unique_ptr<DataFolders> m_folders;
+    std::unique_ptr<ArticleLists> m_lists;
+    std::string m_names;
+    std::vector<std::string_view> m_nameLines;
 };
 
-TEST_F(SampleCollection, ListsAreLineAlignedAndHoldAtLeastFortyArticles) {
+bool SomeEmptyAndSomeNot(const collection::LineList& list) {
+    bool empty = false, filled = false;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        (list[i].empty() ? empty : filled) = true;
+    }
+    return empty && filled;
+}
+
+TEST_P(SampleCollection, ListsAreLineAlignedAndHoldAtLeastFortyArticles) {
     const std::size_t n = lists().ArticleCount();
     EXPECT_GE(n, 40u);
     EXPECT_EQ(lists().listNomes.size(), n);
     EXPECT_EQ(lists().listArquivos.size(), n);
     EXPECT_EQ(lists().listAtuacao.size(), n);
-
-    bool someCategoryEmpty = false;
-    for (std::size_t i = 0; i < lists().listAtuacao.size(); ++i) {
-        someCategoryEmpty |= lists().listAtuacao[i].empty();
+    // Every index list file has one line per article, also those the loader does not count.
+    for (const std::string& file : sample().indexLists) {
+        EXPECT_EQ(collection::SplitLines(collection::ReadWholeFile(folders().pathOutput + file)).size(), n) << file;
     }
-    EXPECT_TRUE(someCategoryEmpty) << "the sample should exercise result lines without a category";
+    // The sample should exercise result lines with and without each field.
+    EXPECT_TRUE(SomeEmptyAndSomeNot(lists().listAtuacao)) << "categories or types";
+    if (sample().chronology) {
+        ASSERT_EQ(lists().listData.size(), n);
+        ASSERT_EQ(lists().listRegiao.size(), n);
+        EXPECT_TRUE(SomeEmptyAndSomeNot(lists().listData)) << "dates";
+        EXPECT_TRUE(SomeEmptyAndSomeNot(lists().listRegiao)) << "regions";
+        bool allThreeEmpty = false;
+        for (std::size_t i = 0; i < n; ++i) {
+            allThreeEmpty |=
+                lists().listData[i].empty() && lists().listAtuacao[i].empty() && lists().listRegiao[i].empty();
+        }
+        EXPECT_TRUE(allThreeEmpty) << "an article with neither date, type nor region";
+    }
 }
 
-TEST_F(SampleCollection, PagePathsHaveTheFolderLayoutAndAreDistinct) {
+TEST_P(SampleCollection, PagePathsHaveTheFolderLayoutAndAreDistinct) {
     const std::regex layout(R"(([0-9a-f])\\([0-9a-f]{2})\\([0-9a-f]{32}))");
     std::set<std::string> seen;
     for (std::size_t i = 0; i < lists().listArquivos.size(); ++i) {
@@ -127,19 +231,20 @@ TEST_F(SampleCollection, PagePathsHaveTheFolderLayoutAndAreDistinct) {
     }
 }
 
-TEST_F(SampleCollection, EveryArticleHasItsPageAndTextTwin) {
+TEST_P(SampleCollection, EveryArticleHasItsPageAndTextTwin) {
     for (std::size_t i = 0; i < lists().ArticleCount(); ++i) {
         const std::string path = Str(lists().listArquivos[i]);
         EXPECT_TRUE(collection::FileExists(Dados(path))) << path;
         EXPECT_TRUE(collection::FileExists(Dados(path) + ".txt")) << path << ".txt";
     }
-    EXPECT_TRUE(collection::FileExists(folders().pathOutput + "principal.htm"));
-    EXPECT_TRUE(collection::FileExists(folders().pathOutput + "main.css"));
+    for (const std::string& file : sample().outputPages) {
+        EXPECT_TRUE(collection::FileExists(folders().pathOutput + file)) << file;
+    }
 }
 
 // The twin holds the page's text in search-key form, so that a query typed in any case and
 // with or without accents matches it; its first line is the article's name.
-TEST_F(SampleCollection, TextTwinsAreStoredInSearchKeyForm) {
+TEST_P(SampleCollection, TextTwinsAreStoredInSearchKeyForm) {
     for (std::size_t i = 0; i < lists().ArticleCount(); ++i) {
         const std::string path = Str(lists().listArquivos[i]);
         const std::string twin = collection::ReadWholeFile(Dados(path) + ".txt");
@@ -152,14 +257,13 @@ TEST_F(SampleCollection, TextTwinsAreStoredInSearchKeyForm) {
     }
 }
 
-TEST_F(SampleCollection, NamesAscendInTheRootCollationSoTypeAheadFindsEachOne) {
+TEST_P(SampleCollection, NamesAscendInTheRootCollationSoTypeAheadFindsEachOne) {
     const collection::KeyCollator root("");
     const ArticleLists& l = lists();
     for (std::size_t i = 1; i < l.ArticleCount(); ++i) {
         EXPECT_LT(root.Compare(l.listNomesBusca[i - 1], l.listNomesBusca[i]), 0)
             << "keys out of order at line " << i << ": " << l.listNomesBusca[i - 1] << " / " << l.listNomesBusca[i];
-        EXPECT_LT(root.Compare(l.listNomes[i - 1].substr(1), l.listNomes[i].substr(1)), 0)
-            << "names out of order at line " << i;
+        EXPECT_LT(root.Compare(name(i - 1), name(i)), 0) << "names out of order at line " << i;
     }
     for (std::size_t i = 0; i < l.ArticleCount(); ++i) {
         const std::string_view key = l.listNomesBusca[i];
@@ -169,12 +273,17 @@ TEST_F(SampleCollection, NamesAscendInTheRootCollationSoTypeAheadFindsEachOne) {
     }
 }
 
-TEST_F(SampleCollection, GridLinesAreABlankAndANameWithoutAmpersand) {
+// First edition: a blank and the name. Second edition: a blank, the date, a blank and the name,
+// so an empty date leaves two blanks.
+TEST_P(SampleCollection, GridLinesAreTheNameAfterItsDateWithoutAmpersand) {
     for (std::size_t i = 0; i < lists().ArticleCount(); ++i) {
         const std::string_view line = lists().listNomes[i];
-        ASSERT_GE(line.size(), 2u);
-        EXPECT_EQ(line[0], ' ');
-        EXPECT_NE(line[1], ' ') << line;
+        ASSERT_FALSE(name(i).empty()) << "line " << i;
+        EXPECT_NE(name(i)[0], ' ') << name(i);
+        const std::string expected =
+            sample().chronology ? " " + Str(lists().listData.at(static_cast<long long>(i))) + " " + Str(name(i))
+                                : " " + Str(name(i));
+        EXPECT_EQ(line, expected);
         EXPECT_EQ(line.find('&'), std::string_view::npos) << "the grid would draw it as a mnemonic: " << line;
     }
 }
@@ -184,7 +293,7 @@ TEST_F(SampleCollection, GridLinesAreABlankAndANameWithoutAmpersand) {
 //  - "#anchor", followed by the view inside the page shown;
 //  - "..\..." names, resolved by the view against the page's own folder;
 //  - web addresses, handed to the browser.
-TEST_F(SampleCollection, EveryLinkAndPictureResolves) {
+TEST_P(SampleCollection, EveryLinkAndPictureResolves) {
     const std::regex aHref(R"re(<a\s+href="([^"]*)")re", std::regex::icase);
     const std::regex aName(R"re(<a\s+name="([^"]*)")re", std::regex::icase);
     const std::regex imgSrc(R"re(<img\s[^>]*src="([^"]*)")re", std::regex::icase);
@@ -255,11 +364,13 @@ TEST_F(SampleCollection, EveryLinkAndPictureResolves) {
 }
 
 // The reader uses every byte as Windows-1252; UTF-8 left in a file would show as "Ã£".
-TEST_F(SampleCollection, TextFilesAreWindows1252WithCrLfBreaks) {
-    std::vector<std::string> files = {"lista_nome.txt", "filemd5.txt", "lista_atuacao.txt", "principal.htm",
-                                      "main.css"};
-    for (std::string& f : files) {
-        f = folders().pathOutput + f;
+TEST_P(SampleCollection, TextFilesAreWindows1252WithCrLfBreaks) {
+    std::vector<std::string> files;
+    for (const std::string& f : sample().indexLists) {
+        files.push_back(folders().pathOutput + f);
+    }
+    for (const std::string& f : sample().outputPages) {
+        files.push_back(folders().pathOutput + f);
     }
     for (std::size_t i = 0; i < lists().ArticleCount(); ++i) {
         files.push_back(Dados(lists().listArquivos[i]));
@@ -288,44 +399,28 @@ TEST_F(SampleCollection, TextFilesAreWindows1252WithCrLfBreaks) {
     }
 }
 
-// End to end over the real twins: a query typed in lower case with accents finds the article
-// through its text and marks the occurrence in the excerpt.
-TEST_F(SampleCollection, SearchWithAccentsTypedFindsTheArticleText) {
-    struct Case {
-        const char* query;   // as typed, Windows-1252
-        const char* name;    // the article that must be among the hits
-        const char* excerpt; // the bold occurrence
-    };
-    const Case cases[] = {
-        {"on\xE7"
-         "a-pintada",
-         "On\xE7"
-         "a-pintada",
-         "<b>ONCA-PINTADA</b>"},
-        {"pinh\xF5"
-         "es",
-         "Arauc\xE1"
-         "ria",
-         "<b>PINHOES</b>"},
-        {"CLOROFILA",
-         "Fotoss\xED"
-         "ntese",
-         "<b>CLOROFILA</b>"},
-    };
-    for (const Case& c : cases) {
+// End to end over the real twins, with the edition's search: a query typed in any case and with
+// accents finds the article through its text, marks the occurrence in the excerpt, and the
+// hit's link line carries what the edition shows beside the name.
+TEST_P(SampleCollection, SearchWithAccentsTypedFindsTheArticleText) {
+    for (const SearchCase& c : sample().searches) {
         SCOPED_TRACE(c.query);
         std::string path;
         for (std::size_t i = 0; i < lists().ArticleCount(); ++i) {
-            if (lists().listNomes[i].substr(1) == c.name) {
+            if (name(i) == c.name) {
                 path = Str(lists().listArquivos[i]);
             }
         }
         ASSERT_FALSE(path.empty()) << "no article named " << c.name;
-        const std::string page = collection::BuildResultPage(c.query, lists(), folders(), app::QuarveloSearch());
-        EXPECT_NE(page.find("<a href=\"" + path + "\">"), std::string::npos);
+        const std::string page = collection::BuildResultPage(c.query, lists(), folders(), sample().search);
+        const std::string link = "<a href=\"" + path + "\">";
+        EXPECT_NE(page.find(link + c.linkLine), std::string::npos) << page;
         EXPECT_NE(page.find(c.excerpt), std::string::npos);
         EXPECT_EQ(page.find("Nenhum resultado"), std::string::npos);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, SampleCollection, ::testing::ValuesIn(kSamples),
+                         [](const ::testing::TestParamInfo<Sample>& info) { return std::string(info.param.name); });
 
 } // namespace
