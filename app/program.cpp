@@ -28,12 +28,12 @@ QSize PrimaryScreenSize() {
 
 } // namespace
 
-StartedForms StartUp(const Edition& edition, const StartUpOptions& options) {
+StartedForms StartUp(const Edition& edition, const EditionForms& editionForms, const StartUpOptions& options) {
     StartedForms forms;
     platform::TApplication::SetTitle(edition.title);
 
     // Made by its constructor, never as the main window; the main window frees it.
-    formStatus = edition.createStatus();
+    formStatus = editionForms.createStatus();
     forms.status = formStatus;
     Notify(options, StartUpStep::StatusCreated, forms);
 
@@ -50,10 +50,10 @@ StartedForms StartUp(const Edition& edition, const StartUpOptions& options) {
     context.screenSize = options.screenSize ? options.screenSize : std::function<QSize()>(PrimaryScreenSize);
     context.status = formStatus;
     context.search = edition.search;
-    forms.main = edition.createMain(std::move(context));
+    forms.main = editionForms.createMain(std::move(context));
     Notify(options, StartUpStep::MainCreated, forms);
 
-    formCopiar = edition.createCopiar();
+    formCopiar = editionForms.createCopiar();
     forms.copiar = formCopiar;
     Notify(options, StartUpStep::CopiarCreated, forms);
 
@@ -71,11 +71,11 @@ void ShutDown(StartedForms& forms) {
     formCopiar = nullptr;
 }
 
-int RunProgram(int argc, char** argv, const Edition& edition) {
+int RunProgram(int argc, char** argv, const Edition& edition, const EditionForms& editionForms) {
     QApplication application(argc, argv);
     StartUpOptions options;
     options.executablePath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
-    StartedForms forms = StartUp(edition, options);
+    StartedForms forms = StartUp(edition, editionForms, options);
     const int result = application.exec();
     ShutDown(forms);
     return result;

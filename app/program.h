@@ -5,6 +5,7 @@
 //   status window) -> copy dialog created hidden -> main window shown -> message loop -> the
 //   main window destroyed (its destroy handler frees the status window).
 
+#include "app/edition_forms.h"
 #include "app/editions.h"
 
 #include <QSize>
@@ -42,12 +43,12 @@ struct StartUpOptions {
 
 /// Runs the sequence up to the message loop, on an existing QApplication: sets the title,
 /// shows the status window, creates the main window and the copy dialog, shows the main window.
-StartedForms StartUp(const Edition& edition, const StartUpOptions& options);
+StartedForms StartUp(const Edition& edition, const EditionForms& editionForms, const StartUpOptions& options);
 
 /// Ends the run: releases the main window (which frees the status window) and the copy dialog.
 void ShutDown(StartedForms& forms);
 
 /// The whole program: the application object, StartUp, the message loop, ShutDown.
-int RunProgram(int argc, char** argv, const Edition& edition);
+int RunProgram(int argc, char** argv, const Edition& edition, const EditionForms& editionForms);
 
 } // namespace app

@@ -1,8 +1,9 @@
 // The first edition's executable.
 
+#include "app/edition_forms.h"
 #include "app/editions.h"
 #include "app/program.h"
 
 int main(int argc, char** argv) {
-    return app::RunProgram(argc, argv, app::QuarveloEdition());
+    return app::RunProgram(argc, argv, app::QuarveloEdition(), app::QuarveloForms());
 }

@@ -52,12 +52,6 @@ QFont PixelFont(const QString& family, int pixels, bool bold) {
     return font;
 }
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    widget->setPalette(p);
-}
-
 } // namespace
 
 TformMain::TformMain(MainWindowContext context, QWidget* parent) : TformMainBase(std::move(context), parent) {
@@ -66,7 +60,6 @@ TformMain::TformMain(MainWindowContext context, QWidget* parent) : TformMainBase
     // A failure leaves FormCreate at once and reaches the default error box; the window is
     // completed and opens all the same.
     TApplication::Guard([this] { FormCreate(this); }, this);
-    m_created = true;
 }
 
 TformMain::~TformMain() {
@@ -186,7 +179,7 @@ void TformMain::createSearchPanel() {
     labelLista->setObjectName(QStringLiteral("labelLista"));
     labelLista->setGeometry(6, 63, 73, 17);
     labelLista->setFont(PixelFont(QStringLiteral("Times New Roman"), 15, true));
-    SetTextColour(labelLista, QColor(55, 49, 52));
+    platform::SetPaletteColour(labelLista, QPalette::WindowText, QColor(55, 49, 52));
     labelLista->setText(QStringLiteral("Lista:"));
     labelLista->adjustSize(); // labels size themselves to their text, keeping left and top
 
@@ -209,7 +202,7 @@ void TformMain::createSearchPanel() {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(11, 9, 59, 17);
     Label1->setFont(PixelFont(QStringLiteral("Times New Roman"), 15, true));
-    SetTextColour(Label1, kWhite);
+    platform::SetPaletteColour(Label1, QPalette::WindowText, kWhite);
     Label1->setText(QStringLiteral("Localizar"));
     Label1->adjustSize();
 
@@ -230,7 +223,9 @@ void TformMain::createSearchPanel() {
 }
 
 void TformMain::bindEvents() {
-    // Every handler runs through the guard: no exception crosses the event loop.
+    // The one guard layer: every handler bound here runs through the default error box's guard,
+    // or fails silently where it must (the grid's click, and painting, where a message box would
+    // only bring the next paint and the same failure). No exception crosses the event loop.
     const auto guarded = [this](auto&& f) { TApplication::Guard(f, this); };
 
     connect(BitBtn3, &QPushButton::clicked, this, [this, guarded] { guarded([this] { BitBtn3Click(BitBtn3); }); });
@@ -239,19 +234,22 @@ void TformMain::bindEvents() {
 
     Image4->OnClick = [this, guarded](TImage* sender) { guarded([this, sender] { Image4Click(sender); }); };
 
-    Splitter1->OnMoving = [this](TSplitter*) { alignControls(); };
+    Splitter1->OnMoving = [this, guarded](TSplitter*) { guarded([this] { alignControls(); }); };
     Splitter1->OnMoved = [this, guarded](TSplitter* sender) { guarded([this, sender] { Splitter1Moved(sender); }); };
 
-    viewer->OnHotSpotClick = [this, guarded](platform::THtmlView* sender, const std::string& src, bool& handled) {
-        guarded([&] { viewerHotSpotClick(sender, src, handled); });
+    viewer->OnHotSpotClick = [this](platform::THtmlView* sender, const std::string& src, bool& handled) {
+        // A failure is shown and takes the link: the view must not go on to follow it.
+        if (!TApplication::Guard([&] { viewerHotSpotClick(sender, src, handled); }, this)) {
+            handled = true;
+        }
     };
 
-    GridNomes->OnClick = [this, guarded](platform::TStringGrid* sender) {
-        guarded([this, sender] { GridNomesClick(sender); });
+    GridNomes->OnClick = [this](platform::TStringGrid* sender) {
+        TApplication::Silent([this, sender] { GridNomesClick(sender); });
     };
-    GridNomes->OnDrawCell = [this, guarded](platform::TStringGrid* sender, int col, int row, const QRect& rect,
-                                            int state, QPainter& canvas) {
-        guarded([&] { GridNomesDrawCell(sender, col, row, rect, state, canvas); });
+    GridNomes->OnDrawCell = [this](platform::TStringGrid* sender, int col, int row, const QRect& rect, int state,
+                                   QPainter& canvas) {
+        TApplication::Silent([&] { GridNomesDrawCell(sender, col, row, rect, state, canvas); });
     };
 
     labelOK->OnClick = [this, guarded](TFocusLabel* sender) { guarded([this, sender] { labelOKClick(sender); }); };

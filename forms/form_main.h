@@ -5,8 +5,9 @@
 // (form_main_base.h, with the data's road through the window).
 //
 // Every component keeps the program's own name; behaviour lives in the handlers named after the
-// component and the event. Handlers run through TApplication::Guard (or their own silent guard)
-// so no exception crosses Qt's event loop.
+// component and the event. bindEvents is the one guard layer: it runs every handler through
+// TApplication::Guard, or TApplication::Silent where the handler must fail without a message, so
+// no exception crosses Qt's event loop.
 
 #include "forms/form_main_base.h"
 

@@ -70,14 +70,8 @@ bool TformMainBase::eventFilter(QObject* watched, QEvent* event) {
         const char typed = TypedChar(*static_cast<QKeyEvent*>(event));
         if (typed != 0) {
             char key = typed;
-            bool completed = false;
-            TApplication::Guard(
-                [&] {
-                    editSearchKeyPress(editSearch, key);
-                    completed = true;
-                },
-                this);
-            if (!completed || key == 0) {
+            TApplication::Guard([&] { editSearchKeyPress(editSearch, key); }, this);
+            if (key == 0) {
                 return true; // the key is consumed
             }
             if (key != typed) {

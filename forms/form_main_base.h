@@ -43,10 +43,10 @@ class TStringGrid;
 
 /// What the window's creation takes from the program block (and tests replace).
 struct MainWindowContext {
-    std::string executablePath;        // full path of the running executable (file system bytes)
-    std::function<QSize()> screenSize; // the primary screen's size in pixels
-    TformStatus* status = nullptr;     // closed once the lists are read; freed by FormDestroy
-    collection::SearchSettings search; // the edition's search
+    std::string executablePath;          // full path of the running executable (file system bytes)
+    std::function<QSize()> screenSize;   // the primary screen's size in pixels
+    TformStatus* status = nullptr;       // closed once the lists are read; freed by FormDestroy
+    collection::SearchSettings search{}; // the edition's search
 };
 
 class TformMainBase : public QWidget {
@@ -111,7 +111,6 @@ class TformMainBase : public QWidget {
     collection::ArticleLists m_lists;
     collection::PageHistory m_history;
     collection::KeyCollator m_collator;
-    bool m_created = false;
 };
 
 /// The process-wide reference to the main window, set while it is created.

@@ -59,19 +59,13 @@ QFont ArialBold13() {
     return font;
 }
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    widget->setPalette(p);
-}
-
 /// A transparent white "Arial" bold label at (left, top), sized to its text.
 QLabel* PanelLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->move(left, top);
     label->setFont(ArialBold13());
-    SetTextColour(label, kWhite);
+    platform::SetPaletteColour(label, QPalette::WindowText, kWhite);
     label->setText(caption);
     label->adjustSize();
     return label;
@@ -85,7 +79,6 @@ TformMain::TformMain(MainWindowContext context, QWidget* parent) : TformMainBase
     // A failure leaves FormCreate at once and reaches the default error box; the window is
     // completed and opens all the same.
     TApplication::Guard([this] { FormCreate(this); }, this);
-    m_created = true;
 }
 
 TformMain::~TformMain() {
@@ -229,8 +222,9 @@ void TformMain::createBasePanel() {
 }
 
 void TformMain::bindEvents() {
-    // Every handler runs through the guard: no exception crosses the event loop. Painting fails
-    // silently.
+    // The one guard layer: every handler bound here runs through the default error box's guard,
+    // or fails silently where it must (the grid's click, and painting). No exception crosses the
+    // event loop.
     const auto guarded = [this](auto&& f) { TApplication::Guard(f, this); };
 
     for (TFocusLabel* page : {FocusLabel1, labelCreditos}) {
@@ -250,15 +244,18 @@ void TformMain::bindEvents() {
     imageVolta->OnClick = [this, guarded](TImage* sender) { guarded([this, sender] { imageVoltaClick(sender); }); };
     imageVai->OnClick = [this, guarded](TImage* sender) { guarded([this, sender] { imageVaiClick(sender); }); };
 
-    Splitter1->OnMoving = [this](TSplitter*) { alignControls(); };
+    Splitter1->OnMoving = [this, guarded](TSplitter*) { guarded([this] { alignControls(); }); };
     Splitter1->OnMoved = [this, guarded](TSplitter* sender) { guarded([this, sender] { Splitter1Moved(sender); }); };
 
-    viewer->OnHotSpotClick = [this, guarded](platform::THtmlView* sender, const std::string& src, bool& handled) {
-        guarded([&] { viewerHotSpotClick(sender, src, handled); });
+    viewer->OnHotSpotClick = [this](platform::THtmlView* sender, const std::string& src, bool& handled) {
+        // A failure is shown and takes the link: the view must not go on to follow it.
+        if (!TApplication::Guard([&] { viewerHotSpotClick(sender, src, handled); }, this)) {
+            handled = true;
+        }
     };
 
-    GridNomes->OnClick = [this, guarded](platform::TStringGrid* sender) {
-        guarded([this, sender] { GridNomesClick(sender); });
+    GridNomes->OnClick = [this](platform::TStringGrid* sender) {
+        TApplication::Silent([this, sender] { GridNomesClick(sender); });
     };
     GridNomes->OnDrawCell = [this](platform::TStringGrid* sender, int col, int row, const QRect& rect, int state,
                                    QPainter& canvas) {

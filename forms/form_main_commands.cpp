@@ -3,7 +3,8 @@
 // command (the first edition's banner, the second edition's page labels) and back and forward.
 //
 // Each handler is called through the wiring of the edition's form, which runs it inside
-// TApplication::Guard; the handlers that must fail without a message catch for themselves.
+// TApplication::Guard, or TApplication::Silent where the whole handler fails without a message;
+// a handler of which only a part fails silently catches that part itself.
 
 #include "forms/form_main_base.h"
 
@@ -69,7 +70,7 @@ void TformMainBase::GridNomesDrawCell(QObject* sender, int col, int row, const Q
     static_cast<void>(col); // one column
     auto* grid = qobject_cast<QWidget*>(sender);
     if (grid == nullptr) {
-        grid = static_cast<QWidget*>(GridNomes);
+        grid = GridNomes;
     }
     // The active group on purpose: the current row keeps the highlight colours also while the
     // focus is in the query box.
@@ -90,18 +91,17 @@ void TformMainBase::GridNomesDrawCell(QObject* sender, int col, int row, const Q
 void TformMainBase::GridNomesClick(QObject* sender) {
     static_cast<void>(sender);
     // The type-ahead moves the row while the focus is in the query box: that opens nothing.
-    if (!static_cast<QWidget*>(GridNomes)->hasFocus()) {
+    if (!GridNomes->hasFocus()) {
         return;
     }
-    TApplication::Silent([this] {
-        // A row with no page path line fails here, before anything is recorded.
-        const std::string pagePath(m_lists.listArquivos.at(GridNomes->Row()));
-        m_history.RecordPage(*viewer);
-        const std::string path = m_folders.pathDados + pagePath;
-        if (collection::FileExists(path)) {
-            viewer->OpenDocumentFile(path);
-        }
-    });
+    // A row with no page path line fails here, before anything is recorded (silently: the
+    // binding runs this handler through TApplication::Silent).
+    const std::string pagePath(m_lists.listArquivos.at(GridNomes->Row()));
+    m_history.RecordPage(*viewer);
+    const std::string path = m_folders.pathDados + pagePath;
+    if (collection::FileExists(path)) {
+        viewer->OpenDocumentFile(path);
+    }
 }
 
 // ---- Type-ahead and search -------------------------------------------------------------------
@@ -132,7 +132,7 @@ void TformMainBase::editSearchKeyPress(QObject* sender, char& key) {
     }
     // When the grid cannot take the focus (the panel is hidden) the search does not run.
     TApplication::Silent([this] {
-        FocusOrFail(static_cast<QWidget*>(GridNomes));
+        FocusOrFail(GridNomes);
         labelOKClick(labelOK);
     });
     // Back in the query box, which selects its whole text as it gets the focus.
@@ -189,10 +189,10 @@ void TformMainBase::OpenHintedPage(QObject* sender) {
 
 void TformMainBase::imageVoltaClick(QObject* sender) {
     static_cast<void>(sender);
-    TApplication::Silent([this] { m_history.GoBack(*viewer); });
+    m_history.GoBack(*viewer); // never fails: the step catches everything itself
 }
 
 void TformMainBase::imageVaiClick(QObject* sender) {
     static_cast<void>(sender);
-    TApplication::Silent([this] { m_history.GoForward(*viewer); });
+    m_history.GoForward(*viewer); // never fails: the step catches everything itself
 }

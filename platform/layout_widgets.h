@@ -10,11 +10,16 @@
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QWidget>
 
 #include <functional>
 
 namespace platform {
+
+/// Sets one colour of the widget's palette, such as its background (QPalette::Window) or its
+/// text (QPalette::WindowText).
+void SetPaletteColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
 /// A panel that paints its own background colour; without a bevel by default. A raised bevel is
 /// a one-pixel frame (light at the top and left, dark at the bottom and right) inside its edges,

@@ -18,10 +18,12 @@ Sources: one article per file, UTF-8,
 
 Inside a body:
     [[Nome]] or [[Nome|texto]]    link to another article by its page path, relative to the
-                                  articles folder (the form the result page uses)
-    [[..:Nome|texto]]             the same article reached from this page's own folder
-                                  ("..\\..\\a\\bc\\abc...")
+                                  articles folder (the form the result page uses); the
+                                  reader opens such a link itself
     {{img:arquivo|descrição}}     a picture from dados/img, as its own paragraph
+    <a href="..\\..\\img\\x.png">    plain HTML: a link the view follows from this page's own
+                                  folder; it opens only a page (.htm, .html) or a picture, so an
+                                  article page, which has no extension, is never linked this way
 
 Output (Windows-1252, CR LF after every line):
     lista_nome.txt, filemd5.txt, lista_atuacao.txt   line-aligned index lists, names ascending
@@ -154,18 +156,16 @@ def read_article(path, field_names):
     return Article(os.path.basename(path), name, {k: fields.get(k, "") for k in field_names}, body.strip())
 
 
-LINK = re.compile(r"\[\[(\.\.:)?([^\]|]+)(?:\|([^\]]+))?\]\]")
+LINK = re.compile(r"\[\[([^\]|]+)(?:\|([^\]]+))?\]\]")
 IMAGE = re.compile(r"\{\{img:([^|}]+)\|([^}]*)\}\}")
 
 
 def expand_body(article, by_name, output):
     def link(m):
-        relative, target, label = m.group(1), m.group(2).strip(), m.group(3)
+        target, label = m.group(1).strip(), m.group(2)
         if target not in by_name:
             raise SystemExit(f"{article.source}: link to an unknown article {target!r}")
-        other = by_name[target]
-        href = ("..\\..\\" + other.page_path) if relative else other.page_path
-        return f'<a href="{href}">{html.escape(label or target, quote=False)}</a>'
+        return f'<a href="{by_name[target].page_path}">{html.escape(label or target, quote=False)}</a>'
 
     def image(m):
         name, alt = m.group(1), m.group(2)

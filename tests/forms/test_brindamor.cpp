@@ -65,7 +65,7 @@ class BrindamorTest : public formtest::CollectionFixture {
         context.executablePath = executablePath();
         context.screenSize = [] { return QSize(1024, 768); };
         context.status = status;
-        context.search = app::BrindamorEdition().search;
+        context.search = app::BrindamorSearch();
         return std::make_unique<brindamor::TformMain>(std::move(context));
     }
 
@@ -80,7 +80,7 @@ class BrindamorTest : public formtest::CollectionFixture {
         app::StartUpOptions options;
         options.executablePath = executablePath();
         options.screenSize = [] { return QSize(1024, 768); };
-        return app::StartUp(app::BrindamorEdition(), options);
+        return app::StartUp(app::BrindamorEdition(), app::BrindamorForms(), options);
     }
 
     std::string Home() const { return outputPath() + "principal.htm"; }

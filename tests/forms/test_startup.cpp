@@ -69,7 +69,7 @@ class StartUpTest : public formtest::CollectionFixture {
             }
             seen.push_back(s);
         };
-        return app::StartUp(app::QuarveloEdition(), options);
+        return app::StartUp(app::QuarveloEdition(), app::QuarveloForms(), options);
     }
 
     const Seen& At(StartUpStep step) const {

@@ -3,6 +3,7 @@
 // the way that edition reads them. The checks run over both samples; where the editions read
 // their lists differently, the sample's entry says which way.
 
+#include "app/editions.h"
 #include "collection/article_lists.h"
 #include "collection/file_io.h"
 #include "collection/find_key.h"
@@ -14,12 +15,14 @@
 
 #include <cctype>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <regex>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -87,21 +90,12 @@ void PrintTo(const Sample& sample, std::ostream* os) {
     *os << sample.name;
 }
 
-collection::SearchSettings SecondEditionSearch() {
-    collection::SearchSettings s;
-    s.showBusyText = false;
-    s.suffix = collection::SearchSettings::Suffix::DateTypeRegion;
-    s.notice = collection::SearchSettings::Notice::DuringScanWhenLinesAbove;
-    s.limit = 100;
-    return s;
-}
-
 const Sample kSamples[] = {
     {"quarvelo",
      false,
      {"lista_nome.txt", "filemd5.txt", "lista_atuacao.txt"},
      {"principal.htm", "main.css"},
-     collection::SearchSettings{},
+     app::QuarveloSearch(),
      {
          {"on\xE7"
           "a-pintada",
@@ -122,7 +116,7 @@ const Sample kSamples[] = {
      true,
      {"lista_nome.txt", "lista_data.txt", "filemd5.txt", "lista_atuacao.txt", "lista_regiao.txt"},
      {"principal.htm", "main.css", "creditos.html"},
-     SecondEditionSearch(),
+     app::BrindamorSearch(),
      {
          // Date, type and region all given: the date in the link text and again after it.
          {"pero vaz de caminha", "Descobrimento do Brasil", "<b>PERO VAZ DE CAMINHA</b>",
@@ -296,57 +290,157 @@ TEST_P(SampleCollection, GridLinesAreTheNameAfterItsDateWithoutAmpersand) {
     }
 }
 
-// Every kind of link the reader handles differently points somewhere real:
-//  - a page path ("7\a3\7a3f..."), resolved by the link handler against the articles folder;
-//  - "#anchor", followed by the view inside the page shown;
-//  - "..\..." names, resolved by the view against the page's own folder;
-//  - web addresses, handed to the browser.
-TEST_P(SampleCollection, EveryLinkAndPictureResolves) {
+// What a click on a link leads to, decided the way the reader decides it: a link that holds
+// "#" or begins with ".." is left to the view, which opens only pages (".htm", ".html") and
+// pictures, resolved against the shown page's folder, and ignores any other target; the link
+// handler opens a name that is a file under the articles folder and hands anything else to the
+// web browser.
+enum class LinkKind { Anchor, ViewPage, ViewPicture, Article, Web, Dead };
+
+std::ostream& operator<<(std::ostream& out, LinkKind kind) {
+    static const char* const names[] = {
+        "anchor", "page opened by the view", "picture shown by the view", "article opened", "web address", "dead"};
+    return out << names[static_cast<int>(kind)];
+}
+
+struct LinkOutcome {
+    LinkKind kind;
+    std::string why; // for Dead: what the click does instead of opening something
+};
+
+std::set<std::string> AnchorsOf(const std::string& html) {
+    static const std::regex aName(R"re(<a\s+name="([^"]*)")re", std::regex::icase);
+    const std::vector<std::string> names = Captures(html, aName);
+    return {names.begin(), names.end()};
+}
+
+// "a\B.HTM" -> "htm"; "" when the last segment has no dot.
+std::string LowerExtension(std::string_view file) {
+    const std::size_t dot = file.find_last_of('.');
+    const std::size_t sep = file.find_last_of("/\\");
+    if (dot == std::string_view::npos || (sep != std::string_view::npos && sep > dot)) {
+        return {};
+    }
+    std::string ext = Str(file.substr(dot + 1));
+    for (char& c : ext) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return ext;
+}
+
+LinkOutcome Dead(std::string why) {
+    return {LinkKind::Dead, std::move(why)};
+}
+
+// The view's own following of a link: `file` is the part before "#", `anchor` the part after.
+LinkOutcome FollowedByView(const std::string& folder, const std::string& file, const std::string& anchor) {
+    const std::string ext = LowerExtension(file);
+    const bool page = ext == "htm" || ext == "html";
+    const bool picture = ext == "bmp" || ext == "gif" || ext == "jpg" || ext == "jpeg" || ext == "png";
+    if (!page && !picture) {
+        return Dead("the view ignores a target that is neither a page (.htm, .html) nor a picture");
+    }
+    const std::string path = (!file.empty() && file[0] == '/') ? file : folder + file;
+    if (!collection::FileExists(path)) {
+        return Dead("the view cannot locate " + path);
+    }
+    if (page && !anchor.empty() && AnchorsOf(collection::ReadWholeFile(path)).count(anchor) == 0) {
+        return Dead("no anchor \"" + anchor + "\" in " + path);
+    }
+    return {page ? LinkKind::ViewPage : LinkKind::ViewPicture, {}};
+}
+
+LinkOutcome OutcomeOf(const Page& page, const std::string& href, const DataFolders& folders,
+                      const std::set<std::string>& listed) {
+    if (const std::size_t hash = href.find('#'); hash != std::string::npos) {
+        const std::string file = href.substr(0, hash);
+        const std::string anchor = href.substr(hash + 1);
+        if (!file.empty()) {
+            return FollowedByView(page.folder, file, anchor);
+        }
+        if (AnchorsOf(page.html).count(anchor) == 0) {
+            return Dead("no anchor \"" + anchor + "\" in the page");
+        }
+        return {LinkKind::Anchor, {}};
+    }
+    if (href.rfind("..", 0) == 0) {
+        return FollowedByView(page.folder, href, {});
+    }
+    if (collection::FileExists(folders.pathDados + href)) {
+        if (listed.count(href) == 0) {
+            return Dead("opens a file of the articles folder that is no listed article page");
+        }
+        return {LinkKind::Article, {}};
+    }
+    if (href.rfind("http://", 0) == 0 || href.rfind("https://", 0) == 0) {
+        return {LinkKind::Web, {}};
+    }
+    return Dead("names no file under the articles folder, so it goes to the web browser");
+}
+
+std::set<std::string> ListedPaths(const ArticleLists& lists) {
+    std::set<std::string> listed;
+    for (std::size_t i = 0; i < lists.listArquivos.size(); ++i) {
+        listed.insert(Str(lists.listArquivos[i]));
+    }
+    return listed;
+}
+
+// The decision above tells each kind of link apart, from an article page of the sample.
+TEST_P(SampleCollection, LinkRulesTellADeadLinkFromOneThatOpens) {
+    ASSERT_GE(lists().ArticleCount(), 2u);
+    const std::string self = Str(lists().listArquivos[0]);
+    const std::string other = Str(lists().listArquivos[1]);
+    const Page page{self, Dados(FolderOf(self)), "<p><a name=\"aqui\"></a>texto</p>"};
+    const std::set<std::string> listed = ListedPaths(lists());
+
+    struct Case {
+        const char* name;
+        std::string href;
+        LinkKind kind;
+    };
+    const Case cases[] = {
+        {"page path of an article", other, LinkKind::Article},
+        {"page path of the page shown", self, LinkKind::Article},
+        {"an article one folder up (no extension)", "..\\..\\" + other, LinkKind::Dead},
+        {"an article page path with an anchor", other + "#aqui", LinkKind::Dead},
+        {"the home page one folder up", "..\\..\\..\\principal.htm", LinkKind::ViewPage},
+        {"a missing page one folder up", "..\\..\\..\\nada.htm", LinkKind::Dead},
+        {"a picture one folder up", "..\\..\\img\\mapa.png", LinkKind::ViewPicture},
+        {"an anchor of the page", "#aqui", LinkKind::Anchor},
+        {"an anchor the page lacks", "#nada", LinkKind::Dead},
+        {"an anchor in the home page", "..\\..\\..\\principal.htm#nada", LinkKind::Dead},
+        {"a web address", "https://pt.wikipedia.org/", LinkKind::Web},
+        {"a web address with an anchor", "https://pt.wikipedia.org/#x", LinkKind::Dead},
+        {"a name that is no file of the articles folder", "principal.htm", LinkKind::Dead},
+        {"an article's text twin", other + ".txt", LinkKind::Dead},
+        {"the pictures' folder", "img", LinkKind::Dead},
+    };
+    for (const Case& c : cases) {
+        const LinkOutcome outcome = OutcomeOf(page, c.href, folders(), listed);
+        EXPECT_EQ(outcome.kind, c.kind) << c.name << ": " << c.href << " " << outcome.why;
+    }
+}
+
+// Every link of every page opens something under those rules, and the sample exercises each
+// way a link is followed.
+TEST_P(SampleCollection, EveryLinkOpensAndEveryPictureResolves) {
     const std::regex aHref(R"re(<a\s+href="([^"]*)")re", std::regex::icase);
-    const std::regex aName(R"re(<a\s+name="([^"]*)")re", std::regex::icase);
     const std::regex imgSrc(R"re(<img\s[^>]*src="([^"]*)")re", std::regex::icase);
     const std::regex cssHref(R"re(<link\s[^>]*href="([^"]*)")re", std::regex::icase);
 
-    std::set<std::string> listed;       // page paths as stored
-    std::set<std::string> listedOnDisk; // the same pages as normalised file-system paths
-    for (std::size_t i = 0; i < lists().listArquivos.size(); ++i) {
-        listed.insert(Str(lists().listArquivos[i]));
-        listedOnDisk.insert(std::filesystem::path(Dados(lists().listArquivos[i])).lexically_normal().string());
-    }
+    const std::set<std::string> listed = ListedPaths(lists());
     std::set<std::string> fromHome; // page paths the home page links to
-    int web = 0, anchors = 0, upToArticle = 0, upToPage = 0, toPicture = 0, png = 0, jpeg = 0;
+    std::map<LinkKind, int> seen;
+    int png = 0, jpeg = 0;
 
     for (const Page& page : AllPages()) {
-        const std::vector<std::string> names = Captures(page.html, aName);
-        const std::set<std::string> anchorNames(names.begin(), names.end());
         for (const std::string& href : Captures(page.html, aHref)) {
-            SCOPED_TRACE(page.label + " -> " + href);
-            ASSERT_FALSE(href.empty());
-            if (href.rfind("http://", 0) == 0 || href.rfind("https://", 0) == 0) {
-                ++web;
-            } else if (href.find('#') != std::string::npos) {
-                ASSERT_EQ(href[0], '#') << "anchors into other pages are not used";
-                EXPECT_TRUE(anchorNames.count(href.substr(1))) << "no such anchor in the page";
-                ++anchors;
-            } else if (href.rfind("..", 0) == 0) {
-                const std::string target = page.folder + collection::ToFileSystemPath(href);
-                EXPECT_TRUE(collection::FileExists(target)) << target;
-                if (EndsWithNoCase(href, ".png") || EndsWithNoCase(href, ".jpg")) {
-                    ++toPicture;
-                } else if (EndsWithNoCase(href, ".htm") || EndsWithNoCase(href, ".html")) {
-                    ++upToPage;
-                } else {
-                    // Anything else reached by ".." is an article page: one of the listed paths.
-                    EXPECT_TRUE(listedOnDisk.count(std::filesystem::path(target).lexically_normal().string()))
-                        << "not an article page: " << target;
-                    ++upToArticle;
-                }
-            } else {
-                EXPECT_TRUE(listed.count(href)) << "not a listed page path";
-                EXPECT_TRUE(collection::FileExists(Dados(href)));
-                if (page.label == "principal.htm") {
-                    fromHome.insert(href);
-                }
+            const LinkOutcome outcome = OutcomeOf(page, href, folders(), listed);
+            EXPECT_NE(outcome.kind, LinkKind::Dead) << page.label << " -> " << href << ": " << outcome.why;
+            ++seen[outcome.kind];
+            if (outcome.kind == LinkKind::Article && page.label == "principal.htm") {
+                fromHome.insert(href);
             }
         }
         for (const std::string& src : Captures(page.html, imgSrc)) {
@@ -360,13 +454,11 @@ TEST_P(SampleCollection, EveryLinkAndPictureResolves) {
                 << page.label << " style sheet " << css;
         }
     }
-    // The sample is there to exercise each way a link is followed.
     EXPECT_EQ(fromHome, listed) << "the home page should reach every article";
-    EXPECT_GE(web, 1);
-    EXPECT_GE(anchors, 1);
-    EXPECT_GE(upToArticle, 1);
-    EXPECT_GE(upToPage, 1);
-    EXPECT_GE(toPicture, 1);
+    EXPECT_GE(seen[LinkKind::Web], 1);
+    EXPECT_GE(seen[LinkKind::Anchor], 1);
+    EXPECT_GE(seen[LinkKind::ViewPage], 1);
+    EXPECT_GE(seen[LinkKind::ViewPicture], 1);
     EXPECT_GE(png, 1);
     EXPECT_GE(jpeg, 1);
 }

@@ -53,9 +53,6 @@ TEST_P(EditionSettings, noticeLimitAndBusyTextAsTheExecutableCarriesThem) {
     const EditionCase& c = GetParam();
     const app::Edition edition = c.edition();
     EXPECT_EQ(edition.title, c.title);
-    ASSERT_NE(edition.createStatus, nullptr);
-    ASSERT_NE(edition.createMain, nullptr);
-    ASSERT_NE(edition.createCopiar, nullptr);
 
     TempDataFolder dir;
     std::vector<TestArticle> articles;
