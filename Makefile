@@ -2,6 +2,7 @@
 # packages are present).
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+EDITION ?= quarvelo
 
 .PHONY: deps build run test asan-test fuzz bench format-check clean
 
@@ -13,7 +14,7 @@ build: deps
 	cmake --build --preset default -j $(JOBS)
 
 run: build
-	./scripts/run-quarvelo.sh
+	./scripts/run-edition.sh $(EDITION)
 
 test: build
 	ctest --preset default
