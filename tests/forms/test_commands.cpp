@@ -356,6 +356,42 @@ INSTANTIATE_TEST_SUITE_P(Commands, HomeCommand, ::testing::Bool(), [](const ::te
     return std::string(info.param ? "homeExists" : "homeMissing");
 });
 
+// ---- Double clicks on "ok" and the banner -------------------------------------------------
+
+struct DoubleClickCase {
+    const char* title;
+    bool onOk; // "ok", otherwise the banner's click area
+};
+
+void PrintTo(const DoubleClickCase& c, std::ostream* os) {
+    *os << c.title;
+}
+
+class DoubleClickCommand : public CommandsTest, public ::testing::WithParamInterface<DoubleClickCase> {};
+
+// Sent through the window, as a desktop sends it: Qt turns the second press into the double
+// click, which runs nothing, so the command runs once and records one page.
+TEST_P(DoubleClickCommand, doubleClick_runsTheCommandOnce) {
+    Open(Named(kFruits));
+    ShowWithPanel();
+    bool handled = false;
+    window->viewerHotSpotClick(window->viewer, commands_test::PagePath(0), handled);
+    QWidget* target = GetParam().onOk ? static_cast<QWidget*>(window->labelOK) : window->Image4;
+
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       target->mapTo(window.get(), QPoint(3, 3)));
+    QApplication::processEvents();
+    EXPECT_EQ(window->history().listVolta(), Stack({Home(), Page(0)}));
+    EXPECT_EQ(window->viewer->DocumentFileName(), GetParam().onOk ? Folders().pathOutput + "search.html" : Home());
+    EXPECT_TRUE(modal.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DoubleClickCommand,
+                         ::testing::Values(DoubleClickCase{"ok", true}, DoubleClickCase{"banner", false}),
+                         [](const ::testing::TestParamInfo<DoubleClickCase>& info) {
+                             return std::string(info.param.title);
+                         });
+
 // ---- Back and forward ----------------------------------------------------------------------
 
 TEST_F(CommandsTest, backAndForward_throughGridLinkAndSearch) {
