@@ -17,6 +17,7 @@
 #include "collection/folders.h"
 #include "collection/history.h"
 #include "collection/search.h"
+#include "platform/bit_btn.h"
 
 #include <QSize>
 #include <QWidget>
@@ -26,7 +27,6 @@
 
 class QLabel;
 class QPainter;
-class QPushButton;
 class QRect;
 class TFocusLabel;
 class TformStatus;
@@ -62,12 +62,12 @@ class TformMain : public QWidget {
     platform::TImage* Image4 = nullptr; // click area over the banner's title; its dynamic property
                                         // "Hint" (a QString) is "principal.htm"
     platform::TPanel* panelBottom = nullptr;
-    platform::TImage* Image2 = nullptr; // bottom bar picture
-    QPushButton* BitBtn3 = nullptr;     // Localizar: show or hide the search panel
-    QPushButton* BitBtn1 = nullptr;     // Copiar
-    QPushButton* BitBtn2 = nullptr;     // Imprimir
-    QPushButton* BitBtn5 = nullptr;     // Anterior
-    QPushButton* BitBtn6 = nullptr;     // Próximo
+    platform::TImage* Image2 = nullptr;   // bottom bar picture
+    platform::TBitBtn* BitBtn3 = nullptr; // Localizar: show or hide the search panel
+    platform::TBitBtn* BitBtn1 = nullptr; // Copiar
+    platform::TBitBtn* BitBtn2 = nullptr; // Imprimir
+    platform::TBitBtn* BitBtn5 = nullptr; // Anterior
+    platform::TBitBtn* BitBtn6 = nullptr; // Próximo
     platform::TPanel* panelBase = nullptr;
     platform::THtmlView* viewer = nullptr;
     platform::TPanel* panelBusca = nullptr;

@@ -4,6 +4,7 @@
 #include "forms/form_main.h"
 #include "forms/zore_status.h"
 #include "platform/application.h"
+#include "platform/bit_btn.h"
 #include "platform/html_view.h"
 #include "platform/layout_widgets.h"
 #include "platform/string_grid.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -153,8 +155,8 @@ TEST_F(MainWindowTest, layout_bannerBarAndViewDockedSearchPanelHidden) {
     EXPECT_EQ(window->Image4->geometry(), QRect(57, 2, 203, 56));
     EXPECT_EQ(window->Image4->property("Hint").toString(), QStringLiteral("principal.htm"));
 
-    const QPushButton* buttons[] = {window->BitBtn3, window->BitBtn1, window->BitBtn2, window->BitBtn5,
-                                    window->BitBtn6};
+    const platform::TBitBtn* buttons[] = {window->BitBtn3, window->BitBtn1, window->BitBtn2, window->BitBtn5,
+                                          window->BitBtn6};
     const int lefts[] = {13, 106, 199, 292, 386};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(buttons[i]->geometry(), QRect(lefts[i], 5, 91, 27)) << i;
@@ -176,6 +178,42 @@ TEST_F(MainWindowTest, pictures_drawnAtTheirOwnSizeFromTheTopLeft) {
         EXPECT_EQ(pictures[i]->alignment(), Qt::AlignLeft | Qt::AlignTop) << i;
     }
     EXPECT_TRUE(window->Image4->pixmap().isNull()) << "a transparent click area";
+}
+
+// The five picture buttons over the bottom bar: each a raised frame (drawn over the bar, not the
+// bar showing through) around its glyph, and pressed drawn otherwise than released.
+TEST_F(MainWindowTest, pictureButtons_raisedOverTheBarWithTheirGlyphs_pressedLookDiffers) {
+    auto window = Create(QSize(1024, 768));
+    Show(*window);
+    platform::TBitBtn* buttons[] = {window->BitBtn3, window->BitBtn1, window->BitBtn2, window->BitBtn5,
+                                    window->BitBtn6};
+    const auto drawn = [&](const QRect& area) {
+        return window->panelBottom->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (platform::TBitBtn* button : buttons) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        if (button->Glyph().isNull()) {
+            GTEST_SKIP() << "artwork not built into the tests";
+        }
+        EXPECT_EQ(button->Glyph().size(), QSize(88, 26));
+        const QRect area = button->geometry();
+        const QImage released = drawn(area);
+        button->hide();
+        const QImage bar = drawn(area);
+        button->show();
+        int frameDiffers = 0;
+        int frame = 0;
+        for (int x = 0; x < area.width(); ++x) {
+            for (int y : {0, area.height() - 1}) {
+                ++frame;
+                frameDiffers += released.pixel(x, y) != bar.pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(frameDiffers, frame);
+        button->setDown(true);
+        EXPECT_NE(drawn(area), released);
+        button->setDown(false);
+    }
 }
 
 TEST_F(MainWindowTest, localizarTwice_showsPanelAtTheLeftEdgeThenHidesIt) {

@@ -1,10 +1,11 @@
-// A double click on a hover label or a picture is one click; on a push button it is two.
+// A double click on a hover label or a picture is one click; on a picture button it is two.
 //
 // The double click is sent the way the window system sends it, through the window (press,
 // release, press, release within the double-click interval), so that Qt itself turns the second
 // press into a double-click event, as it does on a desktop.
 
 #include "controls/Lblfocus.h"
+#include "platform/bit_btn.h"
 #include "platform/layout_widgets.h"
 
 #include <QMouseEvent>
@@ -69,9 +70,9 @@ const ClickableCase kClickables[] = {
          return picture;
      },
      1},
-    {"pushButton",
+    {"pictureButton",
      [](QWidget* parent, std::function<void()> click) {
-         auto* button = new QPushButton(parent);
+         auto* button = new platform::TBitBtn(parent);
          button->resize(91, 27);
          QObject::connect(button, &QPushButton::clicked, button, [click] { click(); });
          return button;
