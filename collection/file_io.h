@@ -9,7 +9,8 @@
 namespace collection {
 
 // FileExists, ReadWholeFile and WriteWholeFile take file names as built (stored backslashes
-// allowed) and pass them through ToFileSystemPath; errors quote the name as given.
+// allowed) and pass them through ToFileSystemPath; errors name the file as the file system saw
+// it, every "\" as "/" (errors.h).
 
 /// True only for an existing regular file (not a folder); false for "".
 bool FileExists(std::string_view path);
@@ -29,7 +30,8 @@ namespace detail {
 class InputFile {
   public:
     /// Opens `fileSystemPath` for reading. A file that is missing, cannot be opened or is not a
-    /// regular file throws FileOpenError(displayPath). `displayPath` must outlive the object.
+    /// regular file throws FileOpenError(displayPath), which shows it with "/" separators.
+    /// `displayPath` must outlive the object.
     InputFile(const char* fileSystemPath, std::string_view displayPath);
     ~InputFile();
     InputFile(const InputFile&) = delete;

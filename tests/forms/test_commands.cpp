@@ -228,7 +228,9 @@ TEST_F(CommandsTest, enterWithMissingTwin_isSilent_okShowsTheError) {
     QTest::mouseClick(window->labelOK, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     QApplication::processEvents();
     ASSERT_EQ(modal.boxes.size(), 1u);
-    EXPECT_EQ(modal.boxes[0].text, platform::FromCp1252("Cannot open file " + Page(1) + ".txt."));
+    // The twin is named as the file system saw it; the stored page path has backslashes.
+    EXPECT_EQ(modal.boxes[0].text, platform::FromCp1252("Cannot open file " + Folders().pathDados + "3/1f/" +
+                                                        commands_test::PagePath(1).substr(5) + ".txt."));
     EXPECT_EQ(modal.boxes[0].caption, QStringLiteral("Quarvelo"));
     EXPECT_EQ(modal.boxes[0].icon, platform::MessageIcon::Error);
     EXPECT_EQ(window->history().listVolta(), Stack({Home(), ""}));
