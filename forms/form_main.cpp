@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <climits>
@@ -358,6 +359,7 @@ void TformMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     alignControls();
     TApplication::Guard([this] { FormResize(this); }, this);
+    fitFrameToScreen();
 }
 
 QSize TformMain::screenSize() const {
@@ -371,6 +373,9 @@ QSize TformMain::screenSize() const {
 // Maximized on a screen narrower than 800 or lower than 600, with the declared width for the
 // restored window; otherwise 90% of the screen's width. 90% of its height in both cases. The
 // window's minimum size bounds both, and the (restored) window is centred on the screen.
+// The rules are for the outer window, frame included; the frame is known only once the window
+// has been shown (fitFrameToScreen), so until then, and where the window system reports no
+// frame, they apply to the window itself.
 void TformMain::sizeToScreen() {
     const QSize screen = screenSize();
     const bool maximize = screen.height() < 600 || screen.width() < 800;
@@ -381,9 +386,53 @@ void TformMain::sizeToScreen() {
         origin = primary->geometry().topLeft();
     }
     move(origin.x() + (screen.width() - this->width()) / 2, origin.y() + (screen.height() - this->height()) / 2);
+    m_sizedTo = size();
     if (maximize) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
+}
+
+// Once the window system reports the frame of the shown window: the minimum size and, while the
+// window still has the size sizeToScreen gave it (not maximized, not yet resized by the user),
+// its size and centring are made to hold for the outer window. Runs once.
+void TformMain::fitFrameToScreen() {
+    if (m_frameFitted || !m_created || !isVisible()) {
+        return;
+    }
+    QMargins frame;
+    if (m_context.frameMargins) {
+        frame = m_context.frameMargins();
+    } else if (const QWindow* handle = windowHandle()) {
+        frame = handle->frameMargins();
+    }
+    if (frame.isNull()) {
+        return; // no frame (yet)
+    }
+    m_frameFitted = true;
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    setMinimumSize((QSize(kMinWidth, kMinHeight) - extra).expandedTo(QSize(0, 0)));
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0 || size() != m_sizedTo) {
+        return;
+    }
+    const QSize screen = screenSize();
+    const QSize outer = (m_sizedTo).expandedTo(QSize(kMinWidth, kMinHeight));
+    resize(outer - extra);
+    QPoint origin;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        origin = primary->geometry().topLeft();
+    }
+    // The position of a window is that of its frame.
+    move(origin.x() + (screen.width() - outer.width()) / 2, origin.y() + (screen.height() - outer.height()) / 2);
+}
+
+void TformMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitFrameToScreen();
+}
+
+void TformMain::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    fitFrameToScreen();
 }
 
 // ---- Handlers ----------------------------------------------------------------------------------

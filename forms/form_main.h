@@ -19,6 +19,7 @@
 #include "collection/search.h"
 #include "platform/bit_btn.h"
 
+#include <QMargins>
 #include <QSize>
 #include <QWidget>
 
@@ -44,6 +45,9 @@ class TStringGrid;
 struct MainWindowContext {
     std::string executablePath;        // full path of the running executable (file system bytes)
     std::function<QSize()> screenSize; // the primary screen's size in pixels
+    /// The frame the window system reports around the shown window; empty: the window's own
+    /// (none without a window manager).
+    std::function<QMargins()> frameMargins;
     TformStatus* status = nullptr;     // closed once the lists are read; freed by FormDestroy
     collection::SearchSettings search; // the edition's search
 };
@@ -109,6 +113,8 @@ class TformMain : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -120,6 +126,7 @@ class TformMain : public QWidget {
     void bindEvents();
     void alignControls();
     void sizeToScreen();
+    void fitFrameToScreen();
     QSize screenSize() const;
 
     MainWindowContext m_context;
@@ -128,6 +135,8 @@ class TformMain : public QWidget {
     collection::PageHistory m_history;
     collection::KeyCollator m_collator;
     bool m_created = false;
+    QSize m_sizedTo;            // the size sizeToScreen gave the window, frame not counted
+    bool m_frameFitted = false; // the size rules have been applied to the reported frame
 };
 
 /// The process-wide reference to the main window, set while it is created.

@@ -82,6 +82,72 @@ INSTANTIATE_TEST_SUITE_P(
                       SizingCase{{799, 600}, true, {640, 540}}, SizingCase{{800, 599}, true, {640, 539}},
                       SizingCase{{640, 480}, true, {640, 480}}, SizingCase{{1920, 1080}, false, {1728, 972}}));
 
+// The same rules for the outer window, once the shown window's frame is reported (faked here:
+// the offscreen platform, like X without a window manager, reports none).
+class FramedSizingTest : public SizingTest {
+  protected:
+    std::unique_ptr<TformMain> CreateFramed(QSize screen, const QMargins* frame) {
+        MainWindowContext context;
+        context.executablePath = executablePath();
+        context.screenSize = [screen] { return screen; };
+        context.frameMargins = [frame] { return *frame; };
+        return std::make_unique<TformMain>(std::move(context));
+    }
+};
+
+TEST_P(FramedSizingTest, rulesHoldForTheOuterWindowOnceTheFrameIsReported) {
+    const SizingCase& c = GetParam();
+    const QMargins frame(4, 23, 5, 6);
+    const QSize extra(9, 29);
+    auto window = CreateFramed(c.screen, &frame);
+    Show(*window);
+    EXPECT_EQ(window->isMaximized(), c.maximized);
+    EXPECT_EQ(window->minimumSize(), QSize(640, 480) - extra);
+    if (!c.maximized) {
+        EXPECT_EQ(window->size(), c.restored - extra);
+        // The frame's top-left, so that the outer window is centred.
+        EXPECT_EQ(window->pos(),
+                  QPoint((c.screen.width() - c.restored.width()) / 2, (c.screen.height() - c.restored.height()) / 2));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FramedSizingTest,
+                         ::testing::Values(SizingCase{{1024, 768}, false, {921, 691}},
+                                           SizingCase{{800, 600}, false, {720, 540}},
+                                           SizingCase{{799, 600}, true, {640, 540}},
+                                           SizingCase{{1920, 1080}, false, {1728, 972}}));
+
+TEST_F(MainWindowTest, noFrameReported_shownWindowKeepsTheRulesSize) {
+    const QMargins none;
+    MainWindowContext context;
+    context.executablePath = executablePath();
+    context.screenSize = [] { return QSize(1024, 768); };
+    context.frameMargins = [&none] { return none; };
+    auto window = std::make_unique<TformMain>(std::move(context));
+    Show(*window);
+    window->move(window->pos() + QPoint(1, 1)); // later moves change nothing either
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(921, 691));
+    EXPECT_EQ(window->minimumSize(), QSize(640, 480));
+}
+
+TEST_F(MainWindowTest, frameReportedAfterTheUserResized_onlyTheMinimumFollows) {
+    QMargins frame;
+    MainWindowContext context;
+    context.executablePath = executablePath();
+    context.screenSize = [] { return QSize(1024, 768); };
+    context.frameMargins = [&frame] { return frame; };
+    auto window = std::make_unique<TformMain>(std::move(context));
+    Show(*window);
+    window->resize(700, 500);
+    frame = QMargins(4, 23, 5, 6);
+    window->move(10, 10);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(700, 500));
+    EXPECT_EQ(window->pos(), QPoint(10, 10));
+    EXPECT_EQ(window->minimumSize(), QSize(631, 451));
+}
+
 // ---- Creation ----------------------------------------------------------------------------------
 
 TEST_F(MainWindowTest, creation_readsTheListsClosesTheStatusAndOpensTheHomePage) {
