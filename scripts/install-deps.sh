@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   fonts-liberation2 fontconfig
-  xvfb xdotool xclip x11-utils imagemagick libx11-dev python3
+  xvfb xdotool xclip x11-utils imagemagick libx11-dev python3 twm
 )
 
 missing=()
