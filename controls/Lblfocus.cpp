@@ -1,6 +1,6 @@
 #include "controls/Lblfocus.h"
 
-#include "platform/application.h"
+#include "platform/layout_widgets.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -26,9 +26,7 @@ void TFocusLabel::SetFontSize(int points) {
 }
 
 void TFocusLabel::SetFontColor(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, colour);
-    setPalette(p);
+    platform::SetPaletteColour(this, QPalette::WindowText, colour);
 }
 
 QColor TFocusLabel::FontColor() const {
@@ -82,6 +80,6 @@ void TFocusLabel::fitToText() {
 
 void TFocusLabel::notify(const std::function<void(TFocusLabel*)>& handler) {
     if (handler) {
-        platform::TApplication::Guard([&] { handler(this); }, window());
+        handler(this);
     }
 }

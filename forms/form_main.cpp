@@ -56,12 +56,6 @@ QFont PixelFont(const QString& family, int pixels, bool bold) {
     return font;
 }
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    widget->setPalette(p);
-}
-
 /// The character a key press types, as the key-press handler sees it: Enter is 13, Backspace 8,
 /// Escape 27, any other key its one Windows-1252 byte; 0 when the key types nothing.
 char TypedChar(const QKeyEvent& event) {
@@ -97,7 +91,6 @@ TformMain::TformMain(MainWindowContext context, QWidget* parent) : QWidget(paren
     // A failure leaves FormCreate at once and reaches the default error box; the window is
     // completed and opens all the same.
     TApplication::Guard([this] { FormCreate(this); }, this);
-    m_created = true;
 }
 
 TformMain::~TformMain() {
@@ -218,7 +211,7 @@ void TformMain::createSearchPanel() {
     labelLista->setObjectName(QStringLiteral("labelLista"));
     labelLista->setGeometry(6, 63, 73, 17);
     labelLista->setFont(PixelFont(QStringLiteral("Times New Roman"), 15, true));
-    SetTextColour(labelLista, QColor(55, 49, 52));
+    platform::SetPaletteColour(labelLista, QPalette::WindowText, QColor(55, 49, 52));
     labelLista->setText(QStringLiteral("Lista:"));
     labelLista->adjustSize(); // labels size themselves to their text, keeping left and top
 
@@ -241,7 +234,7 @@ void TformMain::createSearchPanel() {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(11, 9, 59, 17);
     Label1->setFont(PixelFont(QStringLiteral("Times New Roman"), 15, true));
-    SetTextColour(Label1, kWhite);
+    platform::SetPaletteColour(Label1, QPalette::WindowText, kWhite);
     Label1->setText(QStringLiteral("Localizar"));
     Label1->adjustSize();
 
@@ -262,7 +255,9 @@ void TformMain::createSearchPanel() {
 }
 
 void TformMain::bindEvents() {
-    // Every handler runs through the guard: no exception crosses the event loop.
+    // The one guard layer: every handler bound here runs through the default error box's guard,
+    // or fails silently where it must (the grid's click, and painting, where a message box would
+    // only bring the next paint and the same failure). No exception crosses the event loop.
     const auto guarded = [this](auto&& f) { TApplication::Guard(f, this); };
 
     connect(BitBtn3, &QPushButton::clicked, this, [this, guarded] { guarded([this] { BitBtn3Click(BitBtn3); }); });
@@ -271,19 +266,22 @@ void TformMain::bindEvents() {
 
     Image4->OnClick = [this, guarded](TImage* sender) { guarded([this, sender] { Image4Click(sender); }); };
 
-    Splitter1->OnMoving = [this](TSplitter*) { alignControls(); };
+    Splitter1->OnMoving = [this, guarded](TSplitter*) { guarded([this] { alignControls(); }); };
     Splitter1->OnMoved = [this, guarded](TSplitter* sender) { guarded([this, sender] { Splitter1Moved(sender); }); };
 
-    viewer->OnHotSpotClick = [this, guarded](platform::THtmlView* sender, const std::string& src, bool& handled) {
-        guarded([&] { viewerHotSpotClick(sender, src, handled); });
+    viewer->OnHotSpotClick = [this](platform::THtmlView* sender, const std::string& src, bool& handled) {
+        // A failure is shown and takes the link: the view must not go on to follow it.
+        if (!TApplication::Guard([&] { viewerHotSpotClick(sender, src, handled); }, this)) {
+            handled = true;
+        }
     };
 
-    GridNomes->OnClick = [this, guarded](platform::TStringGrid* sender) {
-        guarded([this, sender] { GridNomesClick(sender); });
+    GridNomes->OnClick = [this](platform::TStringGrid* sender) {
+        TApplication::Silent([this, sender] { GridNomesClick(sender); });
     };
-    GridNomes->OnDrawCell = [this, guarded](platform::TStringGrid* sender, int col, int row, const QRect& rect,
-                                            int state, QPainter& canvas) {
-        guarded([&] { GridNomesDrawCell(sender, col, row, rect, state, canvas); });
+    GridNomes->OnDrawCell = [this](platform::TStringGrid* sender, int col, int row, const QRect& rect, int state,
+                                   QPainter& canvas) {
+        TApplication::Silent([&] { GridNomesDrawCell(sender, col, row, rect, state, canvas); });
     };
 
     labelOK->OnClick = [this, guarded](TFocusLabel* sender) { guarded([this, sender] { labelOKClick(sender); }); };
@@ -304,14 +302,8 @@ bool TformMain::eventFilter(QObject* watched, QEvent* event) {
         const char typed = TypedChar(*static_cast<QKeyEvent*>(event));
         if (typed != 0) {
             char key = typed;
-            bool completed = false;
-            TApplication::Guard(
-                [&] {
-                    editSearchKeyPress(editSearch, key);
-                    completed = true;
-                },
-                this);
-            if (!completed || key == 0) {
+            TApplication::Guard([&] { editSearchKeyPress(editSearch, key); }, this);
+            if (key == 0) {
                 return true; // the key is consumed
             }
             if (key != typed) {
@@ -396,7 +388,7 @@ void TformMain::sizeToScreen() {
 // window still has the size sizeToScreen gave it (not maximized, not yet resized by the user),
 // its size and centring are made to hold for the outer window. Runs once.
 void TformMain::fitFrameToScreen() {
-    if (m_frameFitted || !m_created || !isVisible()) {
+    if (m_frameFitted || !isVisible()) {
         return;
     }
     QMargins frame;

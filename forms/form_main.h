@@ -9,8 +9,9 @@
 //   BitBtn5 / BitBtn6 --GoBack/GoForward--> viewer
 //
 // Every component keeps the program's own name; behaviour lives in the handlers named after the
-// component and the event. Handlers run through TApplication::Guard (or their own silent guard)
-// so no exception crosses Qt's event loop.
+// component and the event. bindEvents is the one guard layer: it runs every handler through
+// TApplication::Guard, or TApplication::Silent where the handler must fail without a message, so
+// no exception crosses Qt's event loop.
 
 #include "collection/article_lists.h"
 #include "collection/find_key.h"
@@ -48,8 +49,8 @@ struct MainWindowContext {
     /// The frame the window system reports around the shown window; empty: the window's own
     /// (none without a window manager).
     std::function<QMargins()> frameMargins;
-    TformStatus* status = nullptr;     // closed once the lists are read; freed by FormDestroy
-    collection::SearchSettings search; // the edition's search
+    TformStatus* status = nullptr;       // closed once the lists are read; freed by FormDestroy
+    collection::SearchSettings search{}; // the edition's search
 };
 
 class TformMain : public QWidget {
@@ -134,7 +135,6 @@ class TformMain : public QWidget {
     collection::ArticleLists m_lists;
     collection::PageHistory m_history;
     collection::KeyCollator m_collator;
-    bool m_created = false;
     QSize m_sizedTo;            // the size sizeToScreen gave the window, frame not counted
     bool m_frameFitted = false; // the size rules have been applied to the reported frame
 };

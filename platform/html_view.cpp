@@ -394,17 +394,15 @@ void THtmlView::FollowLink(const std::string& src) {
 
 void THtmlView::RaiseHotSpotClick(const QString& href) {
     const std::string src = ToCp1252(href);
-    TApplication::Guard(
-        [&] {
-            bool handled = false;
-            if (OnHotSpotClick) {
-                OnHotSpotClick(this, src, handled);
-            }
-            if (!handled) {
-                FollowLink(src);
-            }
-        },
-        this);
+    bool handled = false;
+    if (OnHotSpotClick) {
+        OnHotSpotClick(this, src, handled);
+    }
+    if (!handled) {
+        // The view's own work, not a handler's: a page it cannot find reaches the default error
+        // box from here.
+        TApplication::Guard([&] { FollowLink(src); }, this);
+    }
 }
 
 QVariant THtmlView::loadResource(int type, const QUrl& name) {
@@ -483,7 +481,7 @@ void THtmlView::mouseReleaseEvent(QMouseEvent* event) {
             RaiseHotSpotClick(href);
         }
     } else if (event->button() == Qt::RightButton && OnRightClick) {
-        TApplication::Guard([&] { OnRightClick(this); }, this);
+        OnRightClick(this);
     }
 }
 

@@ -9,6 +9,12 @@
 
 namespace platform {
 
+void SetPaletteColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette p = widget->palette();
+    p.setColor(role, colour);
+    widget->setPalette(p);
+}
+
 // ---- TPanel ------------------------------------------------------------------------------------
 
 TPanel::TPanel(QWidget* parent) : QWidget(parent) {
@@ -16,9 +22,7 @@ TPanel::TPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void TPanel::SetColor(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour);
-    setPalette(p);
+    SetPaletteColour(this, QPalette::Window, colour);
 }
 
 QColor TPanel::Color() const {
@@ -69,9 +73,7 @@ TSplitter::TSplitter(QWidget* parent) : QWidget(parent) {
 }
 
 void TSplitter::SetColor(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour);
-    setPalette(p);
+    SetPaletteColour(this, QPalette::Window, colour);
 }
 
 int TSplitter::WidthFor(int startWidth, int dx) const {

@@ -10,11 +10,16 @@
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QWidget>
 
 #include <functional>
 
 namespace platform {
+
+/// Sets one colour of the widget's palette, such as its background (QPalette::Window) or its
+/// text (QPalette::WindowText).
+void SetPaletteColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
 /// A panel without a bevel: a plain widget that paints its own background colour.
 class TPanel : public QWidget {

@@ -36,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, DataFoldersTest,
                          ::testing::Values(FolderCase{"/opt/q/quarvelo", "/opt/q/output/"},
                                            FolderCase{"/quarvelo", "/output/"},
                                            FolderCase{"/a b/c.d/reader", "/a b/c.d/output/"},
-                                           FolderCase{"/opt/q/", "/opt/q/output/"}, FolderCase{"reader", "/output/"}));
+                                           FolderCase{"/opt/q/", "/opt/q/output/"}, FolderCase{"reader", "/output/"}),
+                         [](const ::testing::TestParamInfo<FolderCase>& info) {
+                             return testing::RowName(info.param.executable);
+                         });
 
 TEST(DataFoldersTest, SetDataFoldersKeepsThemForTheProcess) {
     SetDataFolders("/x/y/reader");
@@ -136,6 +139,17 @@ TEST(FileAccessTest, WriteWholeFileReplacesTheContent) {
     EXPECT_EQ(files, 2u); // search.html and fresh.html
 }
 
+TEST(FileAccessTest, WriteWholeFileKeepsTheReplacedPagesPermissionBits) {
+    TempDataFolder dir;
+    dir.WriteList("search.html", "old");
+    const std::string page = ToFileSystemPath(dir.OutputPath("search.html"));
+    ::chmod(page.c_str(), 0640);
+    WriteWholeFile(dir.OutputPath("search.html"), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(page.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
 TEST(FileAccessTest, WriteWholeFileFailureKeepsTheOldFile) {
     TempDataFolder dir;
     const std::string noFolder = dir.Root() + "nowhere/search.html";
@@ -176,7 +190,7 @@ bool AsOrdinaryUser(const std::function<bool()>& check) {
 TEST(FileAccessTest, WriteWholeFileHonoursPermissions) {
     TempDataFolder dir;
     dir.WriteList("search.html", "old");
-    dir.WriteList("locked/search.html", "old");
+    dir.WriteList("locked/search.html", "old and longer"); // no old tail may stay
     const std::string output = ToFileSystemPath(dir.Folders().pathOutput);
     std::filesystem::permissions(dir.Root(), std::filesystem::perms::all);
     std::filesystem::permissions(output, std::filesystem::perms::all);

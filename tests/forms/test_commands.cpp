@@ -22,6 +22,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -314,6 +315,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"anchorHere", "#x", true, false, false, false, LinkCase::HomePage},
         LinkCase{"anchorInPage", commands_test::PagePath(1) + "#x", true, false, false, false, LinkCase::HomePage},
         LinkCase{"folderUp", "..\\x.htm", true, true, false, false, LinkCase::HomePage},
+        LinkCase{"dotSlashIsNoFolderUp", "./x", true, true, true, true, LinkCase::HomePage},
         LinkCase{"articlePage", "@1", true, true, true, false, LinkCase::Article1},
         LinkCase{"webWithBrowser", "http://example.com/a?b=1&c", true, true, true, true, LinkCase::HomePage},
         LinkCase{"webWithoutBrowser", "http://example.com/a", false, true, true, true, LinkCase::NotFound},
@@ -332,6 +334,20 @@ TEST_F(CommandsTest, linkToShownArticle_clearsAndOpensAgain_goBackReturns) {
     window->imageVoltaClick(window->BitBtn5);
     EXPECT_EQ(window->viewer->DocumentFileName(), Home());
     EXPECT_EQ(window->history().listVai(), Stack({Page(1)}));
+}
+
+TEST_F(CommandsTest, failingLinkHandler_showsTheErrorOnceAndTakesTheLink) {
+    Open(Named(kFruits));
+    // "nada.htm" is no article: it goes to the desktop, whose hand-off fails here.
+    platform::SetShellOpenHandler(
+        [](const std::string&) -> bool { throw std::runtime_error("Cannot run the browser"); });
+    bool handled = false;
+    window->viewer->OnHotSpotClick(window->viewer, "nada.htm", handled);
+    EXPECT_TRUE(handled); // taken: the view does not go on to follow it after the error box
+    ASSERT_EQ(modal.boxes.size(), 1u);
+    EXPECT_EQ(modal.boxes[0].text, QStringLiteral("Cannot run the browser."));
+    EXPECT_EQ(modal.boxes[0].owner, window.get());
+    EXPECT_EQ(window->viewer->DocumentFileName(), Home());
 }
 
 // ---- Banner's home command -----------------------------------------------------------------
