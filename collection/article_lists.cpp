@@ -11,9 +11,11 @@ namespace collection {
 
 namespace {
 
-// Sizes a buffer for a read and cuts it to what the read delivered.
+// Reads the file whole with one read of the size taken just before it (not the size it had
+// when it was opened, before the other files were), and cuts the text to what the read
+// delivered.
 void ReadInto(detail::InputFile& file, TextBuffer& text) {
-    text = TextBuffer::Uninitialised(file.Size());
+    text = TextBuffer::Uninitialised(file.TakeSize());
     text.Truncate(file.Read(text.data(), text.size()));
 }
 

@@ -43,10 +43,24 @@ void TFocusLabel::leaveEvent(QEvent* event) {
     notify(OnMouseLeave);
 }
 
+void TFocusLabel::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void TFocusLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click comes as the double click alone, and no form handles
+    // that: unlike Qt's default it is no press, so a double click gives one click, not two.
+    m_pressed = false;
+    event->ignore();
+}
+
 void TFocusLabel::mouseReleaseEvent(QMouseEvent* event) {
-    QLabel::mouseReleaseEvent(event);
     // The release comes to the label that took the press; it is a click when it ends over it.
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click) {
         notify(OnClick);
     }
 }

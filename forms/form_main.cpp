@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <climits>
@@ -131,12 +132,10 @@ void TformMain::createBottomPanel() {
     Image2 = bar;
 
     const auto glyphButton = [this](const char* name, const char* glyph, int left) {
-        auto* button = new QPushButton(panelBottom);
+        auto* button = new platform::TBitBtn(panelBottom);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(left, 5, 91, 27);
-        button->setFlat(true);
-        button->setIcon(QIcon(QStringLiteral(":/quarvelo/") + QString::fromLatin1(glyph)));
-        button->setIconSize(QSize(88, 26));
+        button->SetGlyph(QStringLiteral(":/quarvelo/") + QString::fromLatin1(glyph));
         button->setCursor(Qt::PointingHandCursor);
         return button;
     };
@@ -298,6 +297,7 @@ void TformMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     alignControls();
     TApplication::Guard([this] { FormResize(this); }, this);
+    fitFrameToScreen();
 }
 
 // ---- Handlers ----------------------------------------------------------------------------------

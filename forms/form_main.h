@@ -10,8 +10,7 @@
 // no exception crosses Qt's event loop.
 
 #include "forms/form_main_base.h"
-
-class QPushButton;
+#include "platform/bit_btn.h"
 
 namespace platform {
 class TImage;
@@ -30,13 +29,13 @@ class TformMain : public TformMainBase {
     platform::TImage* Image4 = nullptr; // click area over the banner's title; its dynamic property
                                         // "Hint" (a QString) is "principal.htm"
     platform::TPanel* panelBottom = nullptr;
-    platform::TImage* Image2 = nullptr; // bottom bar picture
-    QPushButton* BitBtn3 = nullptr;     // Localizar: show or hide the search panel
-    QPushButton* BitBtn1 = nullptr;     // Copiar
-    QPushButton* BitBtn2 = nullptr;     // Imprimir
-    QPushButton* BitBtn5 = nullptr;     // Anterior
-    QPushButton* BitBtn6 = nullptr;     // Próximo
-    platform::TImage* Image3 = nullptr; // search panel picture
+    platform::TImage* Image2 = nullptr;   // bottom bar picture
+    platform::TBitBtn* BitBtn3 = nullptr; // Localizar: show or hide the search panel
+    platform::TBitBtn* BitBtn1 = nullptr; // Copiar
+    platform::TBitBtn* BitBtn2 = nullptr; // Imprimir
+    platform::TBitBtn* BitBtn5 = nullptr; // Anterior
+    platform::TBitBtn* BitBtn6 = nullptr; // Próximo
+    platform::TImage* Image3 = nullptr;   // search panel picture
 
     // Handlers: window and layout.
     void FormCreate(QObject* sender);

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QWindow>
 
 TformMainBase* formMain = nullptr;
 
@@ -97,6 +98,9 @@ QSize TformMainBase::screenSize() const {
 // Maximized on a screen narrower than 800 or lower than 600, with the declared width for the
 // restored window; otherwise 90% of the screen's width. 90% of its height in both cases. The
 // window's minimum size bounds both, and the (restored) window is centred on the screen.
+// The rules are for the outer window, frame included; the frame is known only once the window
+// has been shown (fitFrameToScreen), so until then, and where the window system reports no
+// frame, they apply to the window itself.
 void TformMainBase::sizeToScreen() {
     const QSize screen = screenSize();
     const bool maximize = screen.height() < 600 || screen.width() < 800;
@@ -107,9 +111,53 @@ void TformMainBase::sizeToScreen() {
         origin = primary->geometry().topLeft();
     }
     move(origin.x() + (screen.width() - this->width()) / 2, origin.y() + (screen.height() - this->height()) / 2);
+    m_sizedTo = size();
     if (maximize) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
+}
+
+// Once the window system reports the frame of the shown window: the minimum size and, while the
+// window still has the size sizeToScreen gave it (not maximized, not yet resized by the user),
+// its size and centring are made to hold for the outer window. Runs once.
+void TformMainBase::fitFrameToScreen() {
+    if (m_frameFitted || !isVisible()) {
+        return;
+    }
+    QMargins frame;
+    if (m_context.frameMargins) {
+        frame = m_context.frameMargins();
+    } else if (const QWindow* handle = windowHandle()) {
+        frame = handle->frameMargins();
+    }
+    if (frame.isNull()) {
+        return; // no frame (yet)
+    }
+    m_frameFitted = true;
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    setMinimumSize((QSize(kMinWidth, kMinHeight) - extra).expandedTo(QSize(0, 0)));
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0 || size() != m_sizedTo) {
+        return;
+    }
+    const QSize screen = screenSize();
+    const QSize outer = (m_sizedTo).expandedTo(QSize(kMinWidth, kMinHeight));
+    resize(outer - extra);
+    QPoint origin;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        origin = primary->geometry().topLeft();
+    }
+    // The position of a window is that of its frame.
+    move(origin.x() + (screen.width() - outer.width()) / 2, origin.y() + (screen.height() - outer.height()) / 2);
+}
+
+void TformMainBase::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitFrameToScreen();
+}
+
+void TformMainBase::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    fitFrameToScreen();
 }
 
 void TformMainBase::FormDestroy(QObject*) {

@@ -21,6 +21,7 @@
 #include "collection/history.h"
 #include "collection/search.h"
 
+#include <QMargins>
 #include <QSize>
 #include <QWidget>
 
@@ -43,8 +44,11 @@ class TStringGrid;
 
 /// What the window's creation takes from the program block (and tests replace).
 struct MainWindowContext {
-    std::string executablePath;          // full path of the running executable (file system bytes)
-    std::function<QSize()> screenSize;   // the primary screen's size in pixels
+    std::string executablePath;        // full path of the running executable (file system bytes)
+    std::function<QSize()> screenSize; // the primary screen's size in pixels
+    /// The frame the window system reports around the shown window; empty: the window's own
+    /// (none without a window manager).
+    std::function<QMargins()> frameMargins;
     TformStatus* status = nullptr;       // closed once the lists are read; freed by FormDestroy
     collection::SearchSettings search{}; // the edition's search
 };
@@ -98,9 +102,14 @@ class TformMainBase : public QWidget {
     void OpenHintedPage(QObject* sender);
 
     /// Maximized on a screen narrower than 800 or lower than 600, otherwise 90% of its width;
-    /// 90% of its height in both cases; centred.
+    /// 90% of its height in both cases; centred. The rules are for the outer window, frame
+    /// included, once the window system reports the frame (fitFrameToScreen).
     void sizeToScreen();
+    void fitFrameToScreen();
     QSize screenSize() const;
+
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
     /// Turns key presses in editSearch into editSearchKeyPress calls, as the query box's
     /// OnKeyPress does.
@@ -111,6 +120,8 @@ class TformMainBase : public QWidget {
     collection::ArticleLists m_lists;
     collection::PageHistory m_history;
     collection::KeyCollator m_collator;
+    QSize m_sizedTo;            // the size sizeToScreen gave the window, frame not counted
+    bool m_frameFitted = false; // the size rules have been applied to the reported frame
 };
 
 /// The process-wide reference to the main window, set while it is created.

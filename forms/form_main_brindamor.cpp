@@ -308,6 +308,7 @@ void TformMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     alignControls();
     TApplication::Guard([this] { FormResize(this); }, this);
+    fitFrameToScreen();
 }
 
 // ---- Handlers ----------------------------------------------------------------------------------

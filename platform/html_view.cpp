@@ -218,16 +218,17 @@ void THtmlView::OpenDocumentFile(const std::string& path) {
     const auto hash = path.find('#');
     const std::string file = path.substr(0, hash);
     const std::string fsPath = collection::ToFileSystemPath(file);
+    // The messages name the file as the file system saw it.
     if (!collection::FileExists(fsPath)) {
-        throw ViewError(kMissingFile + file);
+        throw ViewError(kMissingFile + fsPath);
     }
     QFile f(DecodeFileName(fsPath));
     if (!f.open(QIODevice::ReadOnly)) {
-        throw ViewError("Cannot open file " + file);
+        throw ViewError("Cannot open file " + fsPath);
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        throw ViewError("Cannot open file " + file);
+        throw ViewError("Cannot open file " + fsPath);
     }
     ShowPage(MarkStyleSheetLinks(DecodePage(bytes)), file, FolderOf(file), file == d->fileName);
     if (hash != std::string::npos && hash + 1 < path.size()) {

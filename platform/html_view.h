@@ -43,7 +43,9 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
     // collection::DocumentView
     std::string DocumentFileName() const override;
     void ShowHtmlText(const std::string& html, const std::string& referenceName) override;
-    /// Missing file: throws ViewError("Can't locate file: " + path), view unchanged.
+    /// Missing file: throws ViewError("Can't locate file: " + path), an unreadable one
+    /// ViewError("Cannot open file " + path), the view unchanged; path as the file system saw
+    /// it ("\" as "/"), while DocumentFileName keeps the path as given.
     void OpenDocumentFile(const std::string& path) override;
 
     /// Empties the document; DocumentFileName stays as it was.

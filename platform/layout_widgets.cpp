@@ -74,6 +74,12 @@ void TImage::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
 }
 
+void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Qt's default takes the double click for a second press, which would make it two clicks.
+    m_pressed = false;
+    event->ignore();
+}
+
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;

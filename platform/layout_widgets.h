@@ -46,7 +46,8 @@ class TPanel : public QWidget {
 };
 
 /// A picture drawn at its own size from the top-left corner, cut off by the component's edges;
-/// without a picture it is a transparent area. Raises OnClick on a left click released over it.
+/// without a picture it is a transparent area. Raises OnClick on a left click released over it;
+/// a double click is one click (its second press raises only the double click, unhandled).
 class TImage : public QLabel {
     Q_OBJECT
   public:
@@ -60,6 +61,7 @@ class TImage : public QLabel {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:

@@ -397,7 +397,7 @@ TEST_F(SearchTest, MissingTwinFailsAndWritesNothing) {
         Run("a");
         FAIL();
     } catch (const FileOpenError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.Folders().pathDados + "b\\02\\p2.txt");
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.Folders().pathDados + "b/02/p2.txt");
     }
     EXPECT_EQ(dir.ReadOutput("search.html"), "previous");
     EXPECT_EQ(view.current, "");

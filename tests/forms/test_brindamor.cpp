@@ -253,7 +253,7 @@ struct BarLabelCase {
     const char* name;
     TFocusLabel* brindamor::TformMain::*label;
     const char* caption; // UTF-8
-    QRect geometry;      // inside panelBtn, with the window 921 wide
+    QRect geometry;      // inside panelBtn; a negative left counts from the bar's right edge
     const char* hint;    // "" for none
 };
 
@@ -267,11 +267,14 @@ TEST_P(BarLabels, declaredCaptionPlaceFontHintAndHandCursor) {
     const BarLabelCase& c = GetParam();
     auto window = Create();
     Show(*window);
-    ASSERT_EQ(window->width(), 921);
     TFocusLabel* label = (*window).*c.label;
+    QRect expected = c.geometry;
+    if (expected.x() < 0) {
+        expected.moveLeft(window->panelBtn->width() + expected.x());
+    }
 
     EXPECT_EQ(label->text(), QString::fromUtf8(c.caption));
-    EXPECT_EQ(label->geometry(), c.geometry);
+    EXPECT_EQ(label->geometry(), expected);
     EXPECT_FALSE(label->AutoSize());
     EXPECT_EQ(label->alignment(), Qt::AlignCenter);
     EXPECT_EQ(label->font().family(), QStringLiteral("Arial"));
@@ -286,14 +289,14 @@ TEST_P(BarLabels, declaredCaptionPlaceFontHintAndHandCursor) {
 
 INSTANTIATE_TEST_SUITE_P(
     Brindamor, BarLabels,
-    ::testing::Values(
-        BarLabelCase{"paginaInicial", &brindamor::TformMain::FocusLabel1, "P\u00E1gina Inicial", QRect(1, 1, 128, 24),
-                     "principal.htm"},
-        BarLabelCase{"copiar", &brindamor::TformMain::labelCopiar, "Copiar", QRect(129, 1, 128, 24), ""},
-        BarLabelCase{"imprimir", &brindamor::TformMain::labelImprimir, "Imprimir", QRect(257, 1, 128, 24), ""},
-        BarLabelCase{"creditos", &brindamor::TformMain::labelCreditos, "Cr\u00E9ditos", QRect(385, 1, 128, 24),
-                     "creditos.html"},
-        BarLabelCase{"sair", &brindamor::TformMain::labelSair, "Sair", QRect(921 - 1 - 88, 1, 88, 24), ""}),
+    ::testing::Values(BarLabelCase{"paginaInicial", &brindamor::TformMain::FocusLabel1, "P\u00E1gina Inicial",
+                                   QRect(1, 1, 128, 24), "principal.htm"},
+                      BarLabelCase{"copiar", &brindamor::TformMain::labelCopiar, "Copiar", QRect(129, 1, 128, 24), ""},
+                      BarLabelCase{"imprimir", &brindamor::TformMain::labelImprimir, "Imprimir", QRect(257, 1, 128, 24),
+                                   ""},
+                      BarLabelCase{"creditos", &brindamor::TformMain::labelCreditos, "Cr\u00E9ditos",
+                                   QRect(385, 1, 128, 24), "creditos.html"},
+                      BarLabelCase{"sair", &brindamor::TformMain::labelSair, "Sair", QRect(-1 - 88, 1, 88, 24), ""}),
     [](const ::testing::TestParamInfo<BarLabelCase>& info) { return std::string(info.param.name); });
 
 // ---- Hover colours -------------------------------------------------------------------------

@@ -110,6 +110,7 @@ TEST_F(FocusLabelTest, clickIsALeftReleaseOverTheLabel) {
 // comes from the label.
 class ReleasingLabel : public TFocusLabel {
   public:
+    using TFocusLabel::mousePressEvent;
     using TFocusLabel::mouseReleaseEvent;
 };
 
@@ -119,6 +120,9 @@ TEST(FocusLabelEventTest, failingClickHandlerReachesTheCallerNotAnErrorBox) {
     label.setText(QStringLiteral("ok"));
     label.OnClick = [](TFocusLabel*) { throw std::runtime_error("Cannot open file /x/search.html"); };
     const QPointF inside = label.rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, inside, label.mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    label.mousePressEvent(&press);
     QMouseEvent release(QEvent::MouseButtonRelease, inside, label.mapToGlobal(inside), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     EXPECT_THROW(label.mouseReleaseEvent(&release), std::runtime_error);
