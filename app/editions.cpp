@@ -9,6 +9,7 @@ Edition QuarveloEdition() {
     edition.search.suffix = collection::SearchSettings::Suffix::Category;
     edition.search.notice = collection::SearchSettings::Notice::AfterScanWhenHitsAbove;
     edition.search.limit = 50;
+    edition.copyDialog = CopyDialogLook{}; // the declared look is the first edition's
     return edition;
 }
 

@@ -7,6 +7,8 @@
 //   query --labelOKClick/RunSearch--> "search.html" --> viewer
 //   grid click / link click / banner --RecordPage--> back history --> viewer
 //   BitBtn5 / BitBtn6 --GoBack/GoForward--> viewer
+//   BitBtn1 --formCopiar--> clipboard or export file; BitBtn2 --PrintDialog--> printer
+//   right click in viewer --PopupMenu1--> copy the selection / select all
 //
 // Every component keeps the program's own name; behaviour lives in the handlers named after the
 // component and the event. Handlers run through TApplication::Guard (or their own silent guard)
@@ -35,7 +37,11 @@ namespace platform {
 class TEdit;
 class THtmlView;
 class TImage;
+class TMenuItem;
 class TPanel;
+class TPopupMenu;
+class TPrintDialog;
+class TSaveDialog;
 class TSplitter;
 class TStringGrid;
 } // namespace platform
@@ -78,6 +84,11 @@ class TformMain : public QWidget {
     QLabel* Label1 = nullptr; // "Localizar"
     platform::TStringGrid* GridNomes = nullptr;
     platform::TEdit* editSearch = nullptr;
+    platform::TSaveDialog* Save = nullptr; // used by the copy dialog
+    platform::TPrintDialog* PrintDialog = nullptr;
+    platform::TPopupMenu* PopupMenu1 = nullptr;     // the view's context menu
+    platform::TMenuItem* Copiar1 = nullptr;         // "Copiar"
+    platform::TMenuItem* SelecionarTudo1 = nullptr; // "Selecionar Tudo"
 
     // Handlers: window and layout.
     void FormCreate(QObject* sender);
@@ -102,6 +113,14 @@ class TformMain : public QWidget {
     void imageVoltaClick(QObject* sender);
     void imageVaiClick(QObject* sender);
 
+    // Handlers: copy, print and the view's context menu (form_main_copy.cpp).
+    void labelCopiarClick(QObject* sender);
+    void labelImprimirClick(QObject* sender);
+    void viewerRightClick(QObject* sender);
+    void PopupMenu1Popup(QObject* sender);
+    void Copiar1Click(QObject* sender);
+    void SelecionarTudo1Click(QObject* sender);
+
     // The window's state, read by tests.
     const collection::ArticleLists& lists() const { return m_lists; }
     const collection::PageHistory& history() const { return m_history; }
@@ -117,6 +136,7 @@ class TformMain : public QWidget {
     void createBottomPanel();
     void createBasePanel();
     void createSearchPanel();
+    void createDialogs();
     void bindEvents();
     void alignControls();
     void sizeToScreen();
