@@ -9,7 +9,7 @@ namespace platform {
 TRadioGroup::TRadioGroup(QWidget* parent) : QGroupBox(parent), m_group(new QButtonGroup(this)) {
     m_group->setExclusive(true);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 2, 8, 2);
+    layout->setContentsMargins(2, 0, 0, 0);
     layout->setSpacing(0);
     setAutoFillBackground(true);
 }

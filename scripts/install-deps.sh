@@ -11,6 +11,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   fonts-liberation2 fontconfig
   xvfb xdotool xclip x11-utils imagemagick libx11-dev python3
+  cups printer-driver-cups-pdf poppler-utils
 )
 
 missing=()
