@@ -7,6 +7,7 @@
 #include "collection/file_io.h"
 #include "collection/folders.h"
 #include "controls/Lblfocus.h"
+#include "forms/page_export.h"
 #include "forms/zore_copiar.h"
 #include "platform/cp1252.h"
 #include "platform/html_view.h"
@@ -387,6 +388,32 @@ INSTANTIATE_TEST_SUITE_P(
         ExportCase{"textOutsideCp1252GetsTheSubstitute", "<p>a&#x6F22;b&#x1F600;c</p>", 2, "a.txt", "a?b?c\r\n"},
         ExportCase{"textOfATextPage", nullptr, 2, "a.txt", "Artigo n\xE3o encontrado...\r\n"}),
     [](const ::testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
+
+TEST(PageExport, htmlBytes_everyLineEndsInCrLf_whateverBreaksThePageHad) {
+    struct Case {
+        const char* name;
+        std::string page;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"alreadyCrLf", "a\r\nb\r\n", "a\r\nb\r\n"},
+        {"emptyLinesKept", "a\r\n\r\nb\r\n", "a\r\n\r\nb\r\n"},
+        {"oneEmptyLine", "\r\n", "\r\n"},
+        {"crBeforeCrLf", "a\r\r\nb\r\n", "a\r\n\r\nb\r\n"},
+        {"loneCrAtTheEnd", "a\r\nb\r", "a\r\nb\r\n"},
+        {"noLastBreak", "a\r\nb", "a\r\nb\r\n"},
+        {"nulEndsTheText", std::string("a\r\nb\0c\r\n", 8), "a\r\nb\r\n"},
+        {"nulAfterTheLastBreak", std::string("a\r\n\0", 4), "a\r\n"},
+        {"empty", "", ""},
+    };
+    QTemporaryDir dir;
+    const std::string path = dir.path().toStdString() + "/p.htm";
+    for (const Case& c : cases) {
+        WriteBytes(path, c.page);
+        EXPECT_EQ(page_export::HtmlExportBytes(path), c.expected) << c.name;
+    }
+    EXPECT_EQ(page_export::HtmlExportBytes(dir.path().toStdString() + "/nao-existe.htm"), "");
+}
 
 TEST_F(CopyTest, htmlExport_ofTheResultPage_isACopyOfSearchHtml) {
     Open({Article{"Abacate", "FRUTA VERDE"}, Article{"Banana", "FRUTA AMARELA"}});
