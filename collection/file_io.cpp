@@ -36,6 +36,15 @@ InputFile::~InputFile() {
     }
 }
 
+std::size_t InputFile::TakeSize() {
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) {
+        throw FileOpenError(std::string(m_displayPath));
+    }
+    m_size = static_cast<std::size_t>(st.st_size);
+    return m_size;
+}
+
 std::size_t InputFile::Read(char* dst, std::size_t n) {
     std::size_t done = 0;
     while (done < n) {

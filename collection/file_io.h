@@ -9,7 +9,8 @@
 namespace collection {
 
 // FileExists, ReadWholeFile and WriteWholeFile take file names as built (stored backslashes
-// allowed) and pass them through ToFileSystemPath; errors quote the name as given.
+// allowed) and pass them through ToFileSystemPath; errors name the file as the file system saw
+// it, every "\" as "/" (errors.h).
 
 /// True only for an existing regular file (not a folder); false for "".
 bool FileExists(std::string_view path);
@@ -19,9 +20,13 @@ bool FileExists(std::string_view path);
 /// throws FileOpenError(path).
 std::string ReadWholeFile(std::string_view path);
 
-/// Replaces the file's content with `bytes`. The bytes go to a temporary file beside it that
-/// is renamed over the target, so a failed write never leaves a half-written file in its
-/// place. Failure throws FileCreateError(path).
+/// Replaces the file's content with `bytes`; any failure throws FileCreateError(path).
+/// - An existing file that may not be written is left as it is.
+/// - Otherwise the bytes go to a temporary file beside the target, which is then renamed over
+///   it: a failed write leaves the old file whole and removes the temporary file.
+/// - When the folder takes no new file (creating one there is not permitted) but the target
+///   exists and may be written, the target is truncated and written in place: a write that
+///   fails there (a full disk, an I/O error) can leave it empty or half written.
 void WriteWholeFile(std::string_view path, std::string_view bytes);
 
 namespace detail {
@@ -29,13 +34,18 @@ namespace detail {
 class InputFile {
   public:
     /// Opens `fileSystemPath` for reading. A file that is missing, cannot be opened or is not a
-    /// regular file throws FileOpenError(displayPath). `displayPath` must outlive the object.
+    /// regular file throws FileOpenError(displayPath), which shows it with "/" separators.
+    /// `displayPath` must outlive the object.
     InputFile(const char* fileSystemPath, std::string_view displayPath);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    /// The size taken when the file was opened.
+    /// Takes the file's size now, for the read that follows (a file may change between its
+    /// open and its read); Size() gives it from then on. Failure throws
+    /// FileOpenError(displayPath).
+    std::size_t TakeSize();
+    /// The size taken last: when the file was opened, or by TakeSize.
     std::size_t Size() const { return m_size; }
     /// Reads up to `n` bytes into `dst`, stopping early only at the end of the file; returns the
     /// count read. A read error throws FileOpenError(displayPath).

@@ -11,15 +11,18 @@
 //   right click in viewer --PopupMenu1--> copy the selection / select all
 //
 // Every component keeps the program's own name; behaviour lives in the handlers named after the
-// component and the event. Handlers run through TApplication::Guard (or their own silent guard)
-// so no exception crosses Qt's event loop.
+// component and the event. bindEvents is the one guard layer: it runs every handler through
+// TApplication::Guard, or TApplication::Silent where the handler must fail without a message, so
+// no exception crosses Qt's event loop.
 
 #include "collection/article_lists.h"
 #include "collection/find_key.h"
 #include "collection/folders.h"
 #include "collection/history.h"
 #include "collection/search.h"
+#include "platform/bit_btn.h"
 
+#include <QMargins>
 #include <QSize>
 #include <QWidget>
 
@@ -28,7 +31,6 @@
 
 class QLabel;
 class QPainter;
-class QPushButton;
 class QRect;
 class TFocusLabel;
 class TformStatus;
@@ -50,8 +52,11 @@ class TStringGrid;
 struct MainWindowContext {
     std::string executablePath;        // full path of the running executable (file system bytes)
     std::function<QSize()> screenSize; // the primary screen's size in pixels
-    TformStatus* status = nullptr;     // closed once the lists are read; freed by FormDestroy
-    collection::SearchSettings search; // the edition's search
+    /// The frame the window system reports around the shown window; empty: the window's own
+    /// (none without a window manager).
+    std::function<QMargins()> frameMargins;
+    TformStatus* status = nullptr;       // closed once the lists are read; freed by FormDestroy
+    collection::SearchSettings search{}; // the edition's search
 };
 
 class TformMain : public QWidget {
@@ -68,12 +73,12 @@ class TformMain : public QWidget {
     platform::TImage* Image4 = nullptr; // click area over the banner's title; its dynamic property
                                         // "Hint" (a QString) is "principal.htm"
     platform::TPanel* panelBottom = nullptr;
-    platform::TImage* Image2 = nullptr; // bottom bar picture
-    QPushButton* BitBtn3 = nullptr;     // Localizar: show or hide the search panel
-    QPushButton* BitBtn1 = nullptr;     // Copiar
-    QPushButton* BitBtn2 = nullptr;     // Imprimir
-    QPushButton* BitBtn5 = nullptr;     // Anterior
-    QPushButton* BitBtn6 = nullptr;     // Próximo
+    platform::TImage* Image2 = nullptr;   // bottom bar picture
+    platform::TBitBtn* BitBtn3 = nullptr; // Localizar: show or hide the search panel
+    platform::TBitBtn* BitBtn1 = nullptr; // Copiar
+    platform::TBitBtn* BitBtn2 = nullptr; // Imprimir
+    platform::TBitBtn* BitBtn5 = nullptr; // Anterior
+    platform::TBitBtn* BitBtn6 = nullptr; // Próximo
     platform::TPanel* panelBase = nullptr;
     platform::THtmlView* viewer = nullptr;
     platform::TPanel* panelBusca = nullptr;
@@ -128,6 +133,8 @@ class TformMain : public QWidget {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
@@ -140,6 +147,7 @@ class TformMain : public QWidget {
     void bindEvents();
     void alignControls();
     void sizeToScreen();
+    void fitFrameToScreen();
     QSize screenSize() const;
 
     MainWindowContext m_context;
@@ -147,7 +155,8 @@ class TformMain : public QWidget {
     collection::ArticleLists m_lists;
     collection::PageHistory m_history;
     collection::KeyCollator m_collator;
-    bool m_created = false;
+    QSize m_sizedTo;            // the size sizeToScreen gave the window, frame not counted
+    bool m_frameFitted = false; // the size rules have been applied to the reported frame
 };
 
 /// The process-wide reference to the main window, set while it is created.

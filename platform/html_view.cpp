@@ -218,16 +218,17 @@ void THtmlView::OpenDocumentFile(const std::string& path) {
     const auto hash = path.find('#');
     const std::string file = path.substr(0, hash);
     const std::string fsPath = collection::ToFileSystemPath(file);
+    // The messages name the file as the file system saw it.
     if (!collection::FileExists(fsPath)) {
-        throw ViewError(kMissingFile + file);
+        throw ViewError(kMissingFile + fsPath);
     }
     QFile f(DecodeFileName(fsPath));
     if (!f.open(QIODevice::ReadOnly)) {
-        throw ViewError("Cannot open file " + file);
+        throw ViewError("Cannot open file " + fsPath);
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        throw ViewError("Cannot open file " + file);
+        throw ViewError("Cannot open file " + fsPath);
     }
     ShowPage(MarkStyleSheetLinks(DecodePage(bytes)), file, FolderOf(file), file == d->fileName);
     if (hash != std::string::npos && hash + 1 < path.size()) {
@@ -393,17 +394,15 @@ void THtmlView::FollowLink(const std::string& src) {
 
 void THtmlView::RaiseHotSpotClick(const QString& href) {
     const std::string src = ToCp1252(href);
-    TApplication::Guard(
-        [&] {
-            bool handled = false;
-            if (OnHotSpotClick) {
-                OnHotSpotClick(this, src, handled);
-            }
-            if (!handled) {
-                FollowLink(src);
-            }
-        },
-        this);
+    bool handled = false;
+    if (OnHotSpotClick) {
+        OnHotSpotClick(this, src, handled);
+    }
+    if (!handled) {
+        // The view's own work, not a handler's: a page it cannot find reaches the default error
+        // box from here.
+        TApplication::Guard([&] { FollowLink(src); }, this);
+    }
 }
 
 QVariant THtmlView::loadResource(int type, const QUrl& name) {
@@ -486,7 +485,7 @@ void THtmlView::mouseReleaseEvent(QMouseEvent* event) {
             RaiseHotSpotClick(href);
         }
     } else if (event->button() == Qt::RightButton && OnRightClick) {
-        TApplication::Guard([&] { OnRightClick(this); }, this);
+        OnRightClick(this);
     }
 }
 
