@@ -569,6 +569,79 @@ TEST_F(CopyTest, failedWrite_leavesTheOldFileWhole) {
     EXPECT_EQ(FolderNames(Target("")), std::vector<std::string>{"a.html"});
 }
 
+namespace {
+
+/// Runs a command, quietly; true when it succeeded.
+bool Quietly(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+/// A small tmpfs mounted on a folder while it lives (root only).
+class SmallDisk {
+  public:
+    explicit SmallDisk(const std::string& folder) : m_folder(QString::fromStdString(folder)) {
+        std::filesystem::create_directory(folder);
+        m_mounted = ::geteuid() == 0 && Quietly(QStringLiteral("mount"),
+                                                {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                 QStringLiteral("size=64k"), QStringLiteral("tmpfs"), m_folder});
+    }
+    ~SmallDisk() {
+        if (m_mounted) {
+            Quietly(QStringLiteral("umount"), {m_folder});
+        }
+    }
+    SmallDisk(const SmallDisk&) = delete;
+    SmallDisk& operator=(const SmallDisk&) = delete;
+    bool Mounted() const { return m_mounted; }
+
+  private:
+    QString m_folder;
+    bool m_mounted = false;
+};
+
+} // namespace
+
+TEST_F(CopyTest, fullDisk_showsTheMessage_andLeavesTheOldFileWhole) {
+    OpenPage("<p>Um</p>");
+    WriteBytes(PagePath(), "<p>" + std::string(256 * 1024, 'x') + "</p>");
+    const SmallDisk disk(Target("disco"));
+    if (!disk.Mounted()) {
+        GTEST_SKIP() << "mounting a small tmpfs needs root";
+    }
+    const std::string target = Target("disco/a.html");
+    WriteBytes(target, "ANTIGO\r\n");
+    Export(1, target);
+    ASSERT_EQ(copy.boxes.size(), 1u);
+    EXPECT_EQ(copy.boxes[0].text, kExportFailed);
+    EXPECT_EQ(ReadAll(target), "ANTIGO\r\n");
+    EXPECT_EQ(FolderNames(Target("disco")), std::vector<std::string>{"a.html"});
+}
+
+TEST_F(CopyTest, readOnlyTarget_showsTheMessage_andStaysAsItWas) {
+    OpenPage("<p>Um</p>");
+    const std::string target = Target("a.html");
+    WriteBytes(target, "ANTIGO\r\n");
+    // Root writes past permission bits; an immutable file it cannot replace either.
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        if (!Quietly(QStringLiteral("chattr"), {QStringLiteral("+i"), QString::fromStdString(target)})) {
+            GTEST_SKIP() << "no immutable files on this file system";
+        }
+    } else {
+        ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+    }
+    Export(1, target);
+    if (root) {
+        Quietly(QStringLiteral("chattr"), {QStringLiteral("-i"), QString::fromStdString(target)});
+    }
+    ASSERT_EQ(copy.boxes.size(), 1u);
+    EXPECT_EQ(copy.boxes[0].text, kExportFailed);
+    EXPECT_EQ(ReadAll(target), "ANTIGO\r\n");
+    EXPECT_EQ(FolderNames(Target("")), std::vector<std::string>{"a.html"});
+}
+
 TEST_F(CopyTest, pageFileReplacedWhileShown_byAFolderOrAPipe_exportsAnEmptyFile_byALargeFile_copiesIt) {
     OpenPage("<p>Um</p>");
     std::filesystem::remove(PagePath());
