@@ -309,16 +309,16 @@ def crlf_lines(data):
     return b"".join(line + b"\r\n" for line in lines)
 
 
-def message_box(session, reader):
+def message_box(reader):
     """A program message box: a small window with the application title."""
-    boxes = [w for w in reader.status_windows()]
+    boxes = reader.status_windows()
     return boxes[0] if boxes else None
 
 
 def dismiss_message(session, reader, what):
-    box = session.wait_for(lambda: message_box(session, reader), what)
+    box = session.wait_for(lambda: message_box(reader), what)
     session.xdotool("key", "Return")
-    session.wait_for(lambda: message_box(session, reader) is None, f"{what} to close")
+    session.wait_for(lambda: message_box(reader) is None, f"{what} to close")
     return box
 
 
@@ -448,9 +448,25 @@ def same_sheet(a, b):
 
 
 def case_print(args):
+    # With nothing listening where the print system is looked for: the error box, no dialog,
+    # and the program goes on.
+    with XSession() as session:
+        env = dict(session.env, CUPS_SERVER=os.path.join(session.tmp, "nobody-listens.sock"))
+        reader = Reader(session, args.exe, args.sample, args.closer, env=env, shots=args.shots)
+        reader.bottom_button(BITBTN2_X)
+        session.wait_for(lambda: message_box(reader), 'the "Printer not available." box')
+        save(session, args.shots, "no-printer.png")
+        if session.windows_named("^Print$"):
+            raise E2EError("a print dialog was shown without a printer")
+        dismiss_message(session, reader, "the error box")
+        time.sleep(0.5)
+        if session.windows_named("^Print$"):
+            raise E2EError("a print dialog was shown after the error box")
+        reader.close()
+
     reason = private_cups.missing_reason()
     if reason:
-        print(f"SKIPPED: the real-queue print test needs a private CUPS server: {reason}")
+        print(f"SKIPPED: the no-printer case passed; the real-queue print needs a private CUPS server: {reason}")
         sys.exit(SKIPPED)
     with XSession() as session, private_cups.PrivateCups() as cups:
         env = dict(session.env, CUPS_SERVER=cups.socket)
@@ -477,30 +493,15 @@ def case_print(args):
             # cups-pdf's PostScript road turns the fonts into pictures, so the words are compared as
             # they look: the first and the last sheet against the same sheets laid out directly.
             for sheet, what in ((1, "first"), (pages, "last")):
-                if not same_sheet(sheet_image(pdf, sheet, session.tmp), sheet_image(reference, sheet, session.tmp)):
-                    measured = sheet_difference(sheet_image(pdf, sheet, session.tmp),
-                                                sheet_image(reference, sheet, session.tmp))
+                measured = sheet_difference(sheet_image(pdf, sheet, session.tmp),
+                                            sheet_image(reference, sheet, session.tmp))
+                if measured is None or measured[1] <= 1 or measured[0] >= measured[1] / 4:
                     raise E2EError(f"the {what} sheet does not show the page's {what} words "
                                    f"(difference, ink: {measured})")
             if same_sheet(sheet_image(pdf, pages, session.tmp), sheet_image(reference, 1, session.tmp)):
                 raise E2EError("the first and the last sheet cannot be told apart")
         finally:
             os.remove(pdf)
-        reader.close()
-
-    # With nothing listening where the print system is looked for: the error box, no dialog.
-    with XSession() as session:
-        env = dict(session.env, CUPS_SERVER=os.path.join(session.tmp, "nobody-listens.sock"))
-        reader = Reader(session, args.exe, args.sample, args.closer, env=env, shots=args.shots)
-        reader.bottom_button(BITBTN2_X)
-        session.wait_for(lambda: message_box(session, reader), 'the "Printer not available." box')
-        save(session, args.shots, "no-printer.png")
-        if session.windows_named("^Print$"):
-            raise E2EError("a print dialog was shown without a printer")
-        dismiss_message(session, reader, "the error box")
-        time.sleep(0.5)
-        if session.windows_named("^Print$"):
-            raise E2EError("a print dialog was shown after the error box")
         reader.close()
 
 

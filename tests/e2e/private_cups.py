@@ -11,6 +11,7 @@ removes its folder.
         pdf = cups.wait_for_pdf(since)    # the file cups-pdf wrote under $HOME/PDF
 """
 
+import ctypes
 import glob
 import os
 import pwd
@@ -38,6 +39,14 @@ def missing_reason():
     if not os.path.exists("/usr/lib/cups/backend/cups-pdf") or not any(map(os.path.exists, PPD_CANDIDATES)):
         return "cups-pdf is not installed (printer-driver-cups-pdf)"
     return None
+
+
+def _die_with_parent():
+    """In the child before cupsd starts: a test killed on its timeout takes its server along."""
+    try:
+        ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGTERM)  # PR_SET_PDEATHSIG
+    except (OSError, AttributeError):
+        pass
 
 
 def _tool(name):
@@ -101,7 +110,7 @@ FileDevice No
         self.server = subprocess.Popen(
             [_tool("cupsd"), "-f", "-c", os.path.join(self.conf, "cupsd.conf"),
              "-s", os.path.join(self.conf, "cups-files.conf")],
-            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True)
+            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, start_new_session=True, preexec_fn=_die_with_parent)
         try:
             self._wait(lambda: os.path.exists(self.socket) and self._lpstat("-r").startswith("scheduler is running"),
                        "cupsd to listen", 30)
