@@ -13,6 +13,7 @@
 #include "platform/cp1252.h"
 #include "platform/html_view.h"
 #include "platform/layout_widgets.h"
+#include "platform/popup_menu.h"
 #include "platform/string_grid.h"
 
 #include <QEvent>
@@ -89,6 +90,7 @@ void TformMain::createComponents() {
     createBottomPanel();
     createBasePanel();
     createSearchPanel();
+    createDialogs();
     Splitter1->SetControl(panelBusca);
 
     // Tab order: the bottom bar's buttons, the view, then the search panel's grid and query box.
@@ -230,6 +232,9 @@ void TformMain::bindEvents() {
     connect(BitBtn3, &QPushButton::clicked, this, [this, guarded] { guarded([this] { BitBtn3Click(BitBtn3); }); });
     connect(BitBtn5, &QPushButton::clicked, this, [this, guarded] { guarded([this] { imageVoltaClick(BitBtn5); }); });
     connect(BitBtn6, &QPushButton::clicked, this, [this, guarded] { guarded([this] { imageVaiClick(BitBtn6); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this, guarded] { guarded([this] { labelCopiarClick(BitBtn1); }); });
+    connect(BitBtn2, &QPushButton::clicked, this,
+            [this, guarded] { guarded([this] { labelImprimirClick(BitBtn2); }); });
 
     Image4->OnClick = [this, guarded](TImage* sender) { guarded([this, sender] { Image4Click(sender); }); };
 
@@ -241,6 +246,16 @@ void TformMain::bindEvents() {
         if (!TApplication::Guard([&] { viewerHotSpotClick(sender, src, handled); }, this)) {
             handled = true;
         }
+    };
+    viewer->OnRightClick = [this, guarded](platform::THtmlView* sender) {
+        guarded([this, sender] { viewerRightClick(sender); });
+    };
+    PopupMenu1->OnPopup = [this, guarded](platform::TPopupMenu* sender) {
+        guarded([this, sender] { PopupMenu1Popup(sender); });
+    };
+    Copiar1->OnClick = [this, guarded](platform::TMenuItem*) { guarded([this] { Copiar1Click(PopupMenu1); }); };
+    SelecionarTudo1->OnClick = [this, guarded](platform::TMenuItem*) {
+        guarded([this] { SelecionarTudo1Click(PopupMenu1); });
     };
 
     GridNomes->OnClick = [this](platform::TStringGrid* sender) {

@@ -1,8 +1,9 @@
 #pragma once
 // The first edition's main window: a banner with a click area to the home page, a bottom bar of
 // five picture buttons, and a search panel that starts hidden (shown and hidden by BitBtn3).
-// The search panel, the view and the handlers both editions share are TformMainBase's
-// (form_main_base.h, with the data's road through the window).
+// The search panel, the view, the copy and print commands, the view's context menu and the
+// handlers both editions share are TformMainBase's (form_main_base.h, with the data's road
+// through the window).
 //
 // Every component keeps the program's own name; behaviour lives in the handlers named after the
 // component and the event. bindEvents is the one guard layer: it runs every handler through

@@ -2,7 +2,8 @@
 // What the two editions' main windows share: the search panel's query box, "ok" and grid, the
 // HTML view, the article lists and the page history, and the handlers that work on them the
 // same way in both (grid drawing and click, type-ahead, Enter and "ok", link clicks, the
-// page-by-hint command, back and forward, window sizing, grid height, the destroy handler).
+// page-by-hint command, back and forward, the copy and print commands and the view's context
+// menu, window sizing, grid height, the destroy handler).
 //
 // How the data walks through it:
 //   index lists --FormCreate--> article lists --> GridNomes (one row per article)
@@ -10,6 +11,8 @@
 //   query --labelOKClick/RunSearch--> "search.html" --> viewer
 //   grid click / link click / page-by-hint --RecordPage--> back history --> viewer
 //   back / forward --GoBack/GoForward--> viewer
+//   copy command --formCopiar--> clipboard or export file; print command --PrintDialog--> printer
+//   right click in viewer --PopupMenu1--> copy the selection / select all
 //
 // Each edition's form (TformMain, brindamor::TformMain) declares its own components around these,
 // binds every event in its bindEvents, and has its own FormCreate, hover colours and splitter
@@ -37,7 +40,11 @@ class TformStatus;
 namespace platform {
 class TEdit;
 class THtmlView;
+class TMenuItem;
 class TPanel;
+class TPopupMenu;
+class TPrintDialog;
+class TSaveDialog;
 class TSplitter;
 class TStringGrid;
 } // namespace platform
@@ -69,6 +76,11 @@ class TformMainBase : public QWidget {
     QLabel* Label1 = nullptr;
     platform::TStringGrid* GridNomes = nullptr;
     platform::TEdit* editSearch = nullptr;
+    platform::TSaveDialog* Save = nullptr; // used by the copy dialog
+    platform::TPrintDialog* PrintDialog = nullptr;
+    platform::TPopupMenu* PopupMenu1 = nullptr;     // the view's context menu
+    platform::TMenuItem* Copiar1 = nullptr;         // "Copiar"
+    platform::TMenuItem* SelecionarTudo1 = nullptr; // "Selecionar Tudo"
 
     // Handlers: window.
     void FormDestroy(QObject* sender);
@@ -88,6 +100,14 @@ class TformMainBase : public QWidget {
     void imageVoltaClick(QObject* sender);
     void imageVaiClick(QObject* sender);
 
+    // Handlers: copy, print and the view's context menu (form_main_copy.cpp).
+    void labelCopiarClick(QObject* sender);
+    void labelImprimirClick(QObject* sender);
+    void viewerRightClick(QObject* sender);
+    void PopupMenu1Popup(QObject* sender);
+    void Copiar1Click(QObject* sender);
+    void SelecionarTudo1Click(QObject* sender);
+
     // The window's state, read by tests.
     const collection::ArticleLists& lists() const { return m_lists; }
     const collection::PageHistory& history() const { return m_history; }
@@ -100,6 +120,9 @@ class TformMainBase : public QWidget {
     /// The page-by-hint command: records the page shown, then opens the output folder's page
     /// named by the sender's "Hint" property when that file exists.
     void OpenHintedPage(QObject* sender);
+
+    /// Declares Save, PrintDialog and PopupMenu1 with its items, as both editions do.
+    void createDialogs();
 
     /// Maximized on a screen narrower than 800 or lower than 600, otherwise 90% of its width;
     /// 90% of its height in both cases; centred. The rules are for the outer window, frame

@@ -12,6 +12,7 @@
 #include "platform/application.h"
 #include "platform/html_view.h"
 #include "platform/layout_widgets.h"
+#include "platform/popup_menu.h"
 #include "platform/string_grid.h"
 
 #include <QLabel>
@@ -107,6 +108,7 @@ void TformMain::createComponents() {
     Splitter1->SetControl(panelBusca);
 
     createBasePanel();
+    createDialogs();
     alignControls();
 }
 
@@ -231,6 +233,12 @@ void TformMain::bindEvents() {
         page->OnClick = [this, guarded](TFocusLabel* sender) { guarded([this, sender] { labelClick(sender); }); };
     }
     labelSair->OnClick = [this, guarded](TFocusLabel* sender) { guarded([this, sender] { labelSairClick(sender); }); };
+    labelCopiar->OnClick = [this, guarded](TFocusLabel* sender) {
+        guarded([this, sender] { labelCopiarClick(sender); });
+    };
+    labelImprimir->OnClick = [this, guarded](TFocusLabel* sender) {
+        guarded([this, sender] { labelImprimirClick(sender); });
+    };
     for (TFocusLabel* label : {FocusLabel1, labelCopiar, labelImprimir, labelCreditos, labelSair, labelOK}) {
         label->OnMouseEnter = [this, guarded](TFocusLabel* sender) {
             guarded([this, sender] { labelImparcialidadeMouseEnter(sender); });
@@ -252,6 +260,17 @@ void TformMain::bindEvents() {
         if (!TApplication::Guard([&] { viewerHotSpotClick(sender, src, handled); }, this)) {
             handled = true;
         }
+    };
+
+    viewer->OnRightClick = [this, guarded](platform::THtmlView* sender) {
+        guarded([this, sender] { viewerRightClick(sender); });
+    };
+    PopupMenu1->OnPopup = [this, guarded](platform::TPopupMenu* sender) {
+        guarded([this, sender] { PopupMenu1Popup(sender); });
+    };
+    Copiar1->OnClick = [this, guarded](platform::TMenuItem*) { guarded([this] { Copiar1Click(PopupMenu1); }); };
+    SelecionarTudo1->OnClick = [this, guarded](platform::TMenuItem*) {
+        guarded([this] { SelecionarTudo1Click(PopupMenu1); });
     };
 
     GridNomes->OnClick = [this](platform::TStringGrid* sender) {

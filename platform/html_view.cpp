@@ -450,11 +450,15 @@ void THtmlView::mousePressEvent(QMouseEvent* event) {
     d->leftPressed = event->button() == Qt::LeftButton;
     d->pressPos = event->position().toPoint();
     d->pressAnchor = d->leftPressed ? anchorAt(d->pressPos) : QString();
+    if (event->button() == Qt::RightButton) {
+        // Its release raises OnRightClick. The press leaves caret and selection alone: a
+        // selection that does not touch the caret (after select-all) lives only in the view's
+        // own model, and the context menu reads it.
+        event->accept();
+        return;
+    }
     QTextBrowser::mousePressEvent(event);
     SyncFromTextCursor();
-    if (event->button() == Qt::RightButton) {
-        event->accept(); // its release raises OnRightClick
-    }
 }
 
 void THtmlView::mouseMoveEvent(QMouseEvent* event) {

@@ -12,6 +12,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   fonts-liberation2 fontconfig
   xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev python3 twm
+  cups printer-driver-cups-pdf poppler-utils
 )
 
 missing=()

@@ -27,16 +27,26 @@ struct ShownMessage {
     platform::MessageIcon icon;
 };
 
-/// Answers message boxes at once (and records them); cancels the save and print dialogs.
+/// Answers message boxes at once (and records them); cancels the save and print dialogs (and
+/// records what the print dialog was asked); closes a modal form as soon as it is shown.
 class FakeModalHost : public platform::ModalHost {
   public:
     void MessageBox(QWidget*, const QString& text, const QString& caption, platform::MessageIcon icon) override {
         messages.push_back({text, caption, icon});
     }
     bool RunSaveDialog(QWidget*, platform::SaveDialogRequest&) override { return false; }
-    bool RunPrintDialog(QWidget*, platform::PrintDialogRequest&) override { return false; }
+    bool RunPrintDialog(QWidget*, platform::PrintDialogRequest& request) override {
+        printRequests.push_back(request);
+        return false;
+    }
+    int ShowModal(QDialog& form) override {
+        shownModal.push_back(&form);
+        return 0;
+    }
 
     std::vector<ShownMessage> messages;
+    std::vector<platform::PrintDialogRequest> printRequests;
+    std::vector<QDialog*> shownModal;
 };
 
 /// The sample collection in a temporary folder, with the fake modal host installed.
