@@ -46,6 +46,7 @@ struct ScanCase {
     std::size_t pathLines = SIZE_MAX;                       // page paths kept, when fewer than articles
     int failAt = -1;                                        // the article whose failure is expected
     void (*beforeArticle)(std::size_t) = nullptr;
+    std::vector<std::pair<std::size_t, std::size_t>> large = {}; // twins made of this many bytes of LF lines
 };
 
 void PrintTo(const ScanCase& c, std::ostream* os) {
@@ -128,8 +129,15 @@ std::vector<ScanCase> Cases() {
                      WithTwins({"A\nB NEEDLE\nC\n", "A\rB NEEDLE\rC", "A\n\rB NEEDLE\n\rC", "", "X\0NEEDLE\r\n"s,
                                 "NEEDLE", "A\r\r\nNEEDLE\r\n", "NO WORD\r\n", "\r\nNEEDLE"})});
     cases.push_back({"QueryWithBreakBytes", false, "B\r\nC", WithTwins({"A\nB\nC\n", "B\rC", "B\r\nC", "BC"})});
-    cases.push_back({"LargerThanAnyBuffer", false, "NEEDLE",
-                     WithTwins({"NEEDLE\r\n", Large(20u << 20), "NEEDLE\n", Large(3u << 20), "x"})});
+    cases.push_back({"LargerThanAnyBuffer",
+                     false,
+                     "NEEDLE",
+                     WithTwins({"NEEDLE\r\n", "", "NEEDLE\n", "", "x"}),
+                     {},
+                     SIZE_MAX,
+                     -1,
+                     nullptr,
+                     {{1, 20u << 20}, {3, 3u << 20}}});
     cases.push_back({"SecondEditionCapWithMissingTwinAfterIt",
                      true,
                      "NEEDLE",
@@ -157,6 +165,9 @@ class ParallelScanTest : public ::testing::TestWithParam<std::tuple<ScanCase, Sc
     void SetUp() override {
         const ScanCase& c = std::get<0>(GetParam());
         std::vector<TestArticle> articles = c.articles;
+        for (const auto& [at, bytes] : c.large) {
+            articles[at].twin = Large(bytes);
+        }
         for (const auto& [at, twin] : c.changed) {
             articles[at].writeTwin = false;
         }
