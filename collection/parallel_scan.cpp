@@ -11,6 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace collection::detail {
 
 namespace {
@@ -127,6 +130,8 @@ struct ScanJob {
     std::uint32_t windowChunks = 1;
     TwinOutcome* slots = nullptr;               // windowChunks * chunk outcomes, article i at i % that
     std::atomic<std::uint32_t>* done = nullptr; // per window chunk: the chunk index + 1 once stored
+
+    UringReader::Folder folder; // pathDados opened once, for the rings
 
     std::atomic<std::uint32_t> nextChunk{0};      // the next chunk a worker claims
     std::atomic<std::uint32_t> consumedChunks{0}; // chunks the caller is done with
@@ -291,7 +296,7 @@ class ScanPool {
         } catch (...) {
             return false; // out of memory for a path: read the plain way, which reports it in order
         }
-        if (!state.ring->ReadBatch(state.items, n, state.arena)) {
+        if (!state.ring->ReadBatch(state.items, n, state.arena, job.folder)) {
             state.failedRing = std::move(state.ring);
             std::swap(state.failedArena, state.arena);
             return false;
@@ -355,12 +360,20 @@ TwinScan::TwinScan(const LineList& paths, std::size_t count, std::string_view pa
     m_job->matcher = &matcher;
     m_job->beforeArticle = options.beforeArticle;
     m_job->count = count;
+    if (options.io == ScanOptions::Io::Uring && !pathDados.empty() && pathDados.back() == '/') {
+        const std::string folder(pathDados);
+        m_job->folder.fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        m_job->folder.prefix = pathDados.size();
+    }
     m_pool->Begin(*m_job);
 }
 
 TwinScan::~TwinScan() {
     if (m_job) {
         m_pool->End(*m_job);
+        if (m_job->folder.fd >= 0) {
+            ::close(m_job->folder.fd);
+        }
     }
 }
 

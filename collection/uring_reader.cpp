@@ -142,7 +142,7 @@ void UringReader::Drain() {
         0, [](std::size_t, int) {}, true);
 }
 
-bool UringReader::ReadBatch(std::vector<Item>& items, std::size_t n, GrowingBuffer& arena) {
+bool UringReader::ReadBatch(std::vector<Item>& items, std::size_t n, GrowingBuffer& arena, Folder folder) {
     Ring& r = *m_ring;
     if (n > m_batch || r.failed) {
         return false;
@@ -162,8 +162,17 @@ bool UringReader::ReadBatch(std::vector<Item>& items, std::size_t n, GrowingBuff
         items[j].data = nullptr;
         items[j].size = 0;
         r.fds[j] = -1;
+        int at = AT_FDCWD;
+        const char* path = items[j].path.c_str();
+        if (folder.fd >= 0 && items[j].path.size() > folder.prefix) {
+            at = folder.fd;
+            path += folder.prefix;
+            while (*path == '/') {
+                ++path; // "dados/" + "/x" is "dados/x"
+            }
+        }
         io_uring_sqe* sqe = r.Sqe();
-        io_uring_prep_openat(sqe, AT_FDCWD, items[j].path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+        io_uring_prep_openat(sqe, at, path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
         io_uring_sqe_set_data64(sqe, j + 1);
     }
     if (!r.Complete(static_cast<unsigned>(n), [&](std::size_t j, int res) { r.fds[j] = res; })) {
@@ -171,8 +180,8 @@ bool UringReader::ReadBatch(std::vector<Item>& items, std::size_t n, GrowingBuff
     }
     for (std::size_t j = 0; j < n; ++j) {
         if (r.fds[j] < 0) {
-            // A failed open is tried once more the plain way, so the ring never decides a
-            // failure the plain open would not have.
+            // A failed open is tried once more the plain way, with the whole path, so the ring
+            // never decides a failure the plain open would not have.
             r.fds[j] = ::open(items[j].path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         }
     }

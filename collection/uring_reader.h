@@ -32,12 +32,20 @@ class UringReader {
     UringReader(const UringReader&) = delete;
     UringReader& operator=(const UringReader&) = delete;
 
+    /// The folder all paths of a batch begin with, opened once so that each open walks only the
+    /// part after it: `prefix` bytes of every path (ending in "/"). Without it (-1) the paths are
+    /// opened whole.
+    struct Folder {
+        int fd = -1;
+        std::size_t prefix = 0;
+    };
+
     /// Reads items[0, n) (n <= batch) into `arena`, which stays valid until the next batch.
     /// Each file is opened without blocking, taken only when it is a regular file, and read up
     /// to the size taken when it was opened (less when it ends early). False when the ring
     /// itself failed: the caller then reads the batch another way and uses this reader (and
     /// the arena, which reads may still reach) no more.
-    bool ReadBatch(std::vector<Item>& items, std::size_t n, GrowingBuffer& arena);
+    bool ReadBatch(std::vector<Item>& items, std::size_t n, GrowingBuffer& arena, Folder folder);
 
     /// Waits for the closes still in flight, so no descriptor stays open between searches.
     void Drain();

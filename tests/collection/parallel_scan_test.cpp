@@ -368,13 +368,18 @@ TEST(UringReaderTest, ReadsRegularFilesOnlyAndWhole) {
         items[j].path = base + expected[j].first;
     }
     detail::GrowingBuffer arena;
-    for (int round = 0; round < 2; ++round) {
-        ASSERT_TRUE(reader->ReadBatch(items, items.size(), arena));
+    // Whole paths, then paths opened from their folder, twice each: buffers and ring reused.
+    const int folderFd = ::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folderFd, 0);
+    const detail::UringReader::Folder folders[] = {{}, {folderFd, base.size()}};
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(reader->ReadBatch(items, items.size(), arena, folders[round / 2]));
         for (std::size_t j = 0; j < items.size(); ++j) {
             const std::string got = items[j].opened ? std::string(items[j].data, items[j].size) : "-";
-            EXPECT_EQ(got, expected[j].second) << expected[j].first;
+            EXPECT_EQ(got, expected[j].second) << expected[j].first << " round " << round;
         }
     }
+    ::close(folderFd);
     char pipe[8];
     EXPECT_EQ(::read(writer, pipe, sizeof pipe), 4); // what the writer put there is still unread
     ::close(writer);
