@@ -495,8 +495,9 @@ void RegisterSearches() {
                                ->UseManualTime()
                                ->Unit(benchmark::kMillisecond);
         if (b.articles == kLargeSearchArticles || b.cold) {
-            // One pass of the single-thread floor alone takes seconds (cold, or a million twins).
-            registered->Iterations(b.cold && b.articles == kLargeSearchArticles ? 1 : 3);
+            // One pass of the single-thread floor alone takes seconds (cold, or a million twins,
+            // where it takes minutes): fixed iterations and one repetition keep the run bounded.
+            registered->Iterations(b.cold && b.articles == kLargeSearchArticles ? 1 : 3)->Repetitions(1);
         } else {
             registered->MinTime(5.0);
         }

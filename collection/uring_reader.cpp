@@ -16,6 +16,7 @@ namespace {
 
 constexpr __u64 kCloseTag = 0; // completions of closes; an item's completion carries its index + 1
 constexpr std::size_t kLargestRead = 1u << 30;
+constexpr unsigned kHelperThreads = 8;
 
 /// Reads on with plain system calls from `done` until `want` bytes or the end of the file.
 bool ReadRest(int fd, char* data, std::size_t want, std::size_t& done) {
@@ -111,6 +112,10 @@ std::unique_ptr<UringReader> UringReader::Create(unsigned batch) {
         ring.release(); // nothing to tear down: the ring was never made
         return nullptr;
     }
+    // The kernel's helper threads for this ring (status checks and opens that must block run
+    // there): a few per ring, however many twins are cold. Older kernels keep their own bound.
+    unsigned helpers[2] = {kHelperThreads, kHelperThreads};
+    io_uring_register_iowq_max_workers(&ring->ring, helpers);
     io_uring_probe* probe = io_uring_get_probe_ring(&ring->ring);
     const bool complete = probe != nullptr && io_uring_opcode_supported(probe, IORING_OP_OPENAT) &&
                           io_uring_opcode_supported(probe, IORING_OP_STATX) &&
