@@ -494,12 +494,13 @@ void RegisterSearches() {
         auto* registered = benchmark::RegisterBenchmark(SearchName(b).c_str(), BM_RunSearch, b)
                                ->UseManualTime()
                                ->Unit(benchmark::kMillisecond);
+        // The single-thread floor takes about a second a pass over 100,000 warm twins, ten over
+        // cold ones, and minutes over a million cold ones: fixed iterations keep the run bounded,
+        // and the long ones run one repetition.
         if (b.articles == kLargeSearchArticles || b.cold) {
-            // One pass of the single-thread floor alone takes seconds (cold, or a million twins,
-            // where it takes minutes): fixed iterations and one repetition keep the run bounded.
             registered->Iterations(b.cold && b.articles == kLargeSearchArticles ? 1 : 3)->Repetitions(1);
         } else {
-            registered->MinTime(5.0);
+            registered->Iterations(5);
         }
     }
 }
