@@ -8,6 +8,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -149,6 +150,7 @@ class ScanPool {
     ~ScanPool() { Stop(); }
 
     std::mutex& Turn() { return m_turn; }
+    std::size_t Workers() const { return m_threads.size(); }
 
     /// Makes the workers match `options`; only between scans.
     void Configure(const ScanOptions& options) {
@@ -202,7 +204,11 @@ class ScanPool {
         // A worker waits for the scans begun after this point, however late it starts running.
         const std::uint64_t generation = m_generation;
         for (unsigned w = 0; w < workers; ++w) {
-            m_threads.emplace_back([this, generation] { WorkerMain(generation); });
+            try {
+                m_threads.emplace_back([this, generation] { WorkerMain(generation); });
+            } catch (const std::system_error&) {
+                break; // the system gives no more threads: the scans make do with those there are
+            }
         }
     }
 
@@ -354,6 +360,11 @@ TwinScan::TwinScan(const LineList& paths, std::size_t count, std::string_view pa
     m_pool = &ScanPool::Instance();
     m_turn = std::unique_lock<std::mutex>(m_pool->Turn());
     m_pool->Configure(options);
+    if (m_pool->Workers() == 0) {
+        m_turn.unlock(); // no thread could be started: the calling thread reads, as a serial scan
+        m_serial.reset(new SerialReader{paths, pathDados, matcher, options.beforeArticle, {}, {}});
+        return;
+    }
     m_job = std::make_unique<ScanJob>();
     m_job->paths = &paths;
     m_job->pathDados = pathDados;
