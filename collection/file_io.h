@@ -19,9 +19,14 @@ bool FileExists(std::string_view path);
 /// throws FileOpenError(path).
 std::string ReadWholeFile(std::string_view path);
 
-/// Replaces the file's content with `bytes`. The bytes go to a temporary file beside it that
-/// is renamed over the target, so a failed write never leaves a half-written file in its
-/// place. Failure throws FileCreateError(path).
+/// Replaces the file's content with `bytes`. The bytes go to a temporary file beside it
+/// (path + ".XXXXXX") that is renamed over the target, so a failed write never leaves a
+/// half-written file in its place; a symbolic link at path is replaced, never written through.
+/// Temporaries that a killed write left beside the target are removed first.
+/// When the folder takes no new file, an existing page is written in place, but only a
+/// regular file with one name and no link on the way: its space is reserved first (a full disk
+/// fails before an old byte changes), then it is written and cut to length.
+/// Failure throws FileCreateError(path).
 void WriteWholeFile(std::string_view path, std::string_view bytes);
 
 namespace detail {
