@@ -315,7 +315,12 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"articlePage", "@1", true, true, true, false, LinkCase::Article1},
         LinkCase{"webWithBrowser", "http://example.com/a?b=1&c", true, true, true, true, LinkCase::HomePage},
         LinkCase{"webWithoutBrowser", "http://example.com/a", false, true, true, true, LinkCase::NotFound},
-        LinkCase{"noFileWithoutBrowser", "nada.htm", false, true, true, true, LinkCase::NotFound}),
+        LinkCase{"noFileWithoutBrowser", "nada.htm", false, true, true, false, LinkCase::NotFound},
+        // Only web and mail addresses go to the desktop; anything else counts as a failure.
+        LinkCase{"noFileWithBrowser", "nada.htm", true, true, true, false, LinkCase::NotFound},
+        LinkCase{"localFileWithBrowser", "file:///etc/passwd", true, true, true, false, LinkCase::NotFound},
+        LinkCase{"customSchemeWithBrowser", "x-some-app://run", true, true, true, false, LinkCase::NotFound},
+        LinkCase{"mailWithBrowser", "mailto:leitor@example.com", true, true, true, true, LinkCase::HomePage}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.title); });
 
 TEST_F(CommandsTest, linkToShownArticle_clearsAndOpensAgain_goBackReturns) {
