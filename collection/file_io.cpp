@@ -86,6 +86,23 @@ std::string ReadWholeFile(std::string_view path) {
     return bytes;
 }
 
+bool ReadWholeFileUpTo(std::string_view path, std::size_t maxBytes, std::string& bytes) {
+    const std::string fsPath = ToFileSystemPath(path);
+    // A pipe or a device is not even opened (opening some devices acts on them); the open
+    // checks again, without waiting, for what changed in between.
+    struct stat st {};
+    if (::stat(fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        throw FileOpenError(std::string(path));
+    }
+    detail::InputFile file(fsPath.c_str(), path);
+    if (file.Size() > maxBytes) {
+        return false;
+    }
+    bytes.assign(file.Size(), '\0');
+    bytes.resize(file.Read(bytes.data(), bytes.size()));
+    return true;
+}
+
 namespace {
 
 bool WriteAll(int fd, std::string_view bytes) {

@@ -19,6 +19,10 @@ bool FileExists(std::string_view path);
 /// throws FileOpenError(path).
 std::string ReadWholeFile(std::string_view path);
 
+/// The same, unless the file holds more than `maxBytes`: then nothing is read and the result is
+/// false (`bytes` untouched). A pipe or device in place of the file fails without being waited on.
+bool ReadWholeFileUpTo(std::string_view path, std::size_t maxBytes, std::string& bytes);
+
 /// Replaces the file's content with `bytes`. The bytes go to a temporary file beside it
 /// (path + ".XXXXXX") that is renamed over the target, so a failed write never leaves a
 /// half-written file in its place; a symbolic link at path is replaced, never written through.
