@@ -2,14 +2,22 @@
 
 namespace app {
 
+using Suffix = collection::SearchSettings::Suffix;
+using Notice = collection::SearchSettings::Notice;
+
+collection::SearchSettings QuarveloSearch() {
+    return {.showBusyText = true, .suffix = Suffix::Category, .notice = Notice::AfterScanWhenHitsAbove, .limit = 50};
+}
+
+collection::SearchSettings BrindamorSearch() {
+    return {.showBusyText = false,
+            .suffix = Suffix::DateTypeRegion,
+            .notice = Notice::DuringScanWhenLinesAbove,
+            .limit = 100};
+}
+
 Edition QuarveloEdition() {
-    Edition edition;
-    edition.title = "Quarvelo";
-    edition.search.showBusyText = true;
-    edition.search.suffix = collection::SearchSettings::Suffix::Category;
-    edition.search.notice = collection::SearchSettings::Notice::AfterScanWhenHitsAbove;
-    edition.search.limit = 50;
-    return edition;
+    return Edition{"Quarvelo", QuarveloSearch()};
 }
 
 } // namespace app

@@ -53,7 +53,7 @@ StartedForms StartUp(const Edition& edition, const StartUpOptions& options) {
     forms.main = new TformMain(std::move(context));
     Notify(options, StartUpStep::MainCreated, forms);
 
-    formCopiar = new TformCopiar();
+    formCopiar = new TformCopiar(options.copyDialog);
     forms.copiar = formCopiar;
     Notify(options, StartUpStep::CopiarCreated, forms);
 

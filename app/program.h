@@ -6,6 +6,7 @@
 //   main window destroyed (its destroy handler frees the status window).
 
 #include "app/editions.h"
+#include "forms/zore_copiar.h"
 
 #include <QSize>
 
@@ -38,6 +39,7 @@ struct StartUpOptions {
     std::string executablePath;                                     // file-system bytes
     std::function<QSize()> screenSize;                              // empty: the primary screen
     std::function<void(StartUpStep, const StartedForms&)> observer; // may be empty
+    CopyDialogLook copyDialog;                                      // the edition's; the first's by default
 };
 
 /// Runs the sequence up to the message loop, on an existing QApplication: sets the title,

@@ -7,6 +7,7 @@
 // an earlier iteration already touched: first-touch page faults are part of what a load costs.
 // A summary table with the ratios and PASS/FAIL follows the usual benchmark output.
 
+#include "app/editions.h"
 #include "bench/collection_generator.h"
 #include "collection/article_lists.h"
 #include "collection/find_key.h"
@@ -285,14 +286,7 @@ const SearchCase kSearchCases[] = {
 };
 
 collection::SearchSettings SettingsFor(bench::Edition edition) {
-    collection::SearchSettings settings;
-    if (edition == bench::Edition::Brindamor) {
-        settings.showBusyText = false;
-        settings.suffix = collection::SearchSettings::Suffix::DateTypeRegion;
-        settings.notice = collection::SearchSettings::Notice::DuringScanWhenLinesAbove;
-        settings.limit = 100;
-    }
-    return settings;
+    return edition == bench::Edition::Brindamor ? app::BrindamorSearch() : app::QuarveloSearch();
 }
 
 /// The query as a user would type it: lower case.

@@ -11,17 +11,16 @@ namespace collection {
 
 namespace {
 
-// Opens every file before reading any, then reads each whole in the same order. The files are
-// closed when `open` goes out of scope, also when an open or a read throws; a file after the
-// one that failed to open is never opened.
-// Sizes a buffer for a read and cuts it to what the read delivered.
+// Reads the file whole with one read of the size taken just before it (not the size it had
+// when it was opened, before the other files were), and cuts the text to what the read
+// delivered.
 void ReadInto(detail::InputFile& file, std::string& text) {
-    text.resize(file.Size());
+    text.resize(file.TakeSize());
     text.resize(file.Read(text.data(), text.size()));
 }
 
 void ReadInto(detail::InputFile& file, TextBuffer& text) {
-    text = TextBuffer::Uninitialised(file.Size());
+    text = TextBuffer::Uninitialised(file.TakeSize());
     text.Truncate(file.Read(text.data(), text.size()));
 }
 

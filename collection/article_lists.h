@@ -24,7 +24,8 @@ struct ArticleLists {
 };
 
 /// First edition: reads "lista_nome.txt", "filemd5.txt" and "lista_atuacao.txt" from pathOutput
-/// (all three opened before any is read, all closed again) and fills the four lists.
+/// (all three opened before any is read, each read with one read of the size taken just
+/// before it, all closed again) and fills the four lists.
 /// A file that cannot be opened throws FileOpenError with its full path; the lists stay empty.
 void LoadCollection(const DataFolders& folders, ArticleLists& lists);
 
@@ -38,7 +39,8 @@ struct IndexListTexts {
 };
 
 /// Second edition, first half: reads "lista_nome.txt", "lista_data.txt", "filemd5.txt",
-/// "lista_atuacao.txt", "lista_regiao.txt" in that order; FileOpenError for the first that
+/// "lista_atuacao.txt", "lista_regiao.txt" in that order, as LoadCollection does (all opened,
+/// then each read with the size taken just before it); FileOpenError for the first that
 /// cannot be opened.
 IndexListTexts ReadIndexListFiles(const DataFolders& folders);
 

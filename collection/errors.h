@@ -12,7 +12,9 @@ class Error : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// "Cannot open file /x/output/lista_nome.txt"
+/// "Cannot open file /x/output/lista_nome.txt". Both file errors take the name as built and
+/// show it as the file system saw it: "/x/dados/a\b.htm.txt" -> "Cannot open file
+/// /x/dados/a/b.htm.txt".
 class FileOpenError : public Error {
   public:
     explicit FileOpenError(const std::string& path);

@@ -40,6 +40,15 @@ InputFile::~InputFile() {
     }
 }
 
+std::size_t InputFile::TakeSize() {
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0) {
+        throw FileOpenError(std::string(m_displayPath));
+    }
+    m_size = static_cast<std::size_t>(st.st_size);
+    return m_size;
+}
+
 std::size_t InputFile::Read(char* dst, std::size_t n) {
     std::size_t done = 0;
     while (done < n) {
@@ -98,8 +107,24 @@ bool ReadWholeFileUpTo(std::string_view path, std::size_t maxBytes, std::string&
     if (file.Size() > maxBytes) {
         return false;
     }
-    bytes.assign(file.Size(), '\0');
-    bytes.resize(file.Read(bytes.data(), bytes.size()));
+    // Read to the end, not to the size taken: a file may grow meanwhile, and some (under /proc)
+    // give a size of 0 whatever they hold. One byte more than the limit tells a larger file.
+    std::string read;
+    std::size_t want = file.Size() + 1;
+    for (;;) {
+        const std::size_t at = read.size();
+        read.resize(at + want);
+        const std::size_t got = file.Read(read.data() + at, want);
+        read.resize(at + got);
+        if (read.size() > maxBytes) {
+            return false;
+        }
+        if (got < want) {
+            break; // the end of the file
+        }
+        want = std::min<std::size_t>(64 * 1024, maxBytes + 1 - read.size());
+    }
+    bytes = std::move(read);
     return true;
 }
 

@@ -9,7 +9,8 @@
 namespace collection {
 
 // FileExists, ReadWholeFile and WriteWholeFile take file names as built (stored backslashes
-// allowed) and pass them through ToFileSystemPath; errors quote the name as given.
+// allowed) and pass them through ToFileSystemPath; errors name the file as the file system saw
+// it, every "\" as "/" (errors.h).
 
 /// True only for an existing regular file (not a folder); false for "".
 bool FileExists(std::string_view path);
@@ -23,14 +24,17 @@ std::string ReadWholeFile(std::string_view path);
 /// false (`bytes` untouched). A pipe or device in place of the file fails without being waited on.
 bool ReadWholeFileUpTo(std::string_view path, std::size_t maxBytes, std::string& bytes);
 
-/// Replaces the file's content with `bytes`. The bytes go to a temporary file beside it
-/// (path + ".XXXXXX") that is renamed over the target, so a failed write never leaves a
-/// half-written file in its place; a symbolic link at path is replaced, never written through.
-/// Temporaries that a killed write left beside the target are removed first.
-/// When the folder takes no new file, an existing page is written in place, but only a
-/// regular file with one name and no link on the way: its space is reserved first (a full disk
-/// fails before an old byte changes), then it is written and cut to length.
-/// Failure throws FileCreateError(path).
+/// Replaces the file's content with `bytes`; any failure throws FileCreateError(path).
+/// - An existing file that may not be written is left as it is.
+/// - Otherwise the bytes go to a temporary file beside the target (path + ".XXXXXX"), which is
+///   then renamed over it: a failed write leaves the old file whole and removes the temporary
+///   file. A symbolic link at path is replaced, never written through. Temporaries that a
+///   killed write left beside the target are removed first.
+/// - When the folder takes no new file (creating one there is not permitted) but the target
+///   exists and may be written, it is written in place, but only a regular file with one name,
+///   reached through no link (a pipe or device fails at once): its space is reserved first, so
+///   a full disk fails before an old byte changes; then it is written and cut to length (an I/O
+///   error during the write can still leave it half written).
 void WriteWholeFile(std::string_view path, std::string_view bytes);
 
 namespace detail {
@@ -38,13 +42,18 @@ namespace detail {
 class InputFile {
   public:
     /// Opens `fileSystemPath` for reading. A file that is missing, cannot be opened or is not a
-    /// regular file throws FileOpenError(displayPath). `displayPath` must outlive the object.
+    /// regular file throws FileOpenError(displayPath), which shows it with "/" separators.
+    /// `displayPath` must outlive the object.
     InputFile(const char* fileSystemPath, std::string_view displayPath);
     ~InputFile();
     InputFile(const InputFile&) = delete;
     InputFile& operator=(const InputFile&) = delete;
 
-    /// The size taken when the file was opened.
+    /// Takes the file's size now, for the read that follows (a file may change between its
+    /// open and its read); Size() gives it from then on. Failure throws
+    /// FileOpenError(displayPath).
+    std::size_t TakeSize();
+    /// The size taken last: when the file was opened, or by TakeSize.
     std::size_t Size() const { return m_size; }
     /// Reads up to `n` bytes into `dst`, stopping early only at the end of the file; returns the
     /// count read. A read error throws FileOpenError(displayPath).

@@ -1,5 +1,6 @@
 #include "collection/find_key.h"
 
+#include "collection/cp1252_table.h"
 #include "collection/errors.h"
 
 #include <unicode/ucol.h>
@@ -14,26 +15,6 @@ namespace collection {
 
 namespace {
 
-// Windows-1252 to UTF-16; the five unassigned bytes keep their own value as a C1 control.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
-};
-
-constexpr std::array<char16_t, 256> MakeCp1252Table() {
-    std::array<char16_t, 256> t{};
-    for (int c = 0; c < 256; ++c) {
-        t[c] = static_cast<char16_t>(c);
-    }
-    for (int c = 0x80; c < 0xA0; ++c) {
-        t[c] = kHighControls[c - 0x80];
-    }
-    return t;
-}
-
-constexpr std::array<char16_t, 256> kCp1252 = MakeCp1252Table();
-
 // Keys up to this length are converted on the stack.
 constexpr std::size_t kStackChars = 256;
 
@@ -46,7 +27,7 @@ class Utf16Text {
             out = m_heap.data();
         }
         for (std::size_t i = 0; i < bytes.size(); ++i) {
-            out[i] = static_cast<UChar>(kCp1252[static_cast<unsigned char>(bytes[i])]);
+            out[i] = static_cast<UChar>(Cp1252ToUnicode(static_cast<unsigned char>(bytes[i])));
         }
         m_data = out;
         m_length = static_cast<int32_t>(bytes.size());

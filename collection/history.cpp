@@ -10,7 +10,7 @@ namespace {
 // One step from `from` towards `to`: the page shown goes onto `to` unless it already is its
 // top, the top of `from` opens when it names a file, and is then dropped. Any failure ends
 // the step where it happens, so a page that could not be opened stays on `from`.
-void Step(std::vector<std::string>& from, std::vector<std::string>& to, DocumentView& view) {
+void Step(std::vector<std::string>& from, std::vector<std::string>& to, DocumentView& view) noexcept {
     try {
         if (from.empty()) {
             return;
@@ -35,11 +35,11 @@ void PageHistory::RecordPage(const DocumentView& view) {
     m_volta.push_back(view.DocumentFileName());
 }
 
-void PageHistory::GoBack(DocumentView& view) {
+void PageHistory::GoBack(DocumentView& view) noexcept {
     Step(m_volta, m_vai, view);
 }
 
-void PageHistory::GoForward(DocumentView& view) {
+void PageHistory::GoForward(DocumentView& view) noexcept {
     Step(m_vai, m_volta, view);
 }
 

@@ -17,9 +17,9 @@ class PageHistory {
     /// Pushes the view's DocumentFileName onto the back history, unconditionally.
     void RecordPage(const DocumentView& view);
     /// One step back; every failure inside is swallowed (the top stays for the next try).
-    void GoBack(DocumentView& view);
+    void GoBack(DocumentView& view) noexcept;
     /// One step forward, the mirror image of GoBack.
-    void GoForward(DocumentView& view);
+    void GoForward(DocumentView& view) noexcept;
 
     const std::vector<std::string>& listVolta() const { return m_volta; }
     const std::vector<std::string>& listVai() const { return m_vai; }

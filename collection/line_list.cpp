@@ -99,20 +99,8 @@ void TextBuffer::Release() {
 
 std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
-    const char* data = text.data();
-    const std::size_t len = text.size();
-    std::size_t pos = 0;
-    while (pos < len && data[pos] != '\0') {
-        const std::size_t end = scan::FindBreakOrNul(data, pos, len);
-        lines.emplace_back(data + pos, end - pos);
-        pos = end;
-        if (pos < len && data[pos] == '\r') {
-            ++pos;
-        }
-        if (pos < len && data[pos] == '\n') {
-            ++pos;
-        }
-    }
+    scan::ForEachLine(text.data(), text.size(),
+                      [&](const char* line, std::size_t size) { lines.emplace_back(line, size); });
     return lines;
 }
 

@@ -94,21 +94,12 @@ class TwinReader {
     std::string_view Normalise(const char* raw, std::size_t n) {
         char* out = m_normalised.Reserve(2 * n + 2);
         std::size_t o = 0;
-        std::size_t pos = 0;
-        while (pos < n && raw[pos] != '\0') {
-            const std::size_t end = scan::FindBreakOrNul(raw, pos, n);
-            std::memcpy(out + o, raw + pos, end - pos);
-            o += end - pos;
+        scan::ForEachLine(raw, n, [&](const char* line, std::size_t size) {
+            std::memcpy(out + o, line, size);
+            o += size;
             out[o++] = '\r';
             out[o++] = '\n';
-            pos = end;
-            if (pos < n && raw[pos] == '\r') {
-                ++pos;
-            }
-            if (pos < n && raw[pos] == '\n') {
-                ++pos;
-            }
-        }
+        });
         return {out, o};
     }
 

@@ -24,10 +24,11 @@ struct SearchSettings {
         DuringScanWhenLinesAbove, // before each article, when the result lines > limit; ends the scan
     };
 
-    bool showBusyText = true;
-    Suffix suffix = Suffix::Category;
-    Notice notice = Notice::AfterScanWhenHitsAbove;
-    std::size_t limit = 50;
+    // No defaults: the caller gives its edition's values.
+    bool showBusyText;
+    Suffix suffix;
+    Notice notice;
+    std::size_t limit;
 };
 
 /// Runs the search for `queryText` (as typed, not trimmed), writes pathOutput + "search.html"

@@ -44,6 +44,30 @@ inline std::size_t FindBreakOrNul(const char* data, std::size_t from, std::size_
     return len;
 }
 
+/// The position after the line break at `pos`: CR LF, a lone CR and a lone LF are one break
+/// each; `pos` itself when no break stands there.
+///   SkipBreak("a\r\nb", 1, 4) == 3,  SkipBreak("a\rb", 1, 3) == 2,  SkipBreak("ab", 1, 2) == 1
+inline std::size_t SkipBreak(const char* data, std::size_t pos, std::size_t len) {
+    if (pos < len && data[pos] == '\r') {
+        ++pos;
+    }
+    if (pos < len && data[pos] == '\n') {
+        ++pos;
+    }
+    return pos;
+}
+
+/// Calls `line(begin, size)` for each line of data[0, len) by the SplitLines rule: each break
+/// ends a line, a break at the very end adds none, the first NUL ends the text.
+template <class LineFn> void ForEachLine(const char* data, std::size_t len, LineFn&& line) {
+    std::size_t pos = 0;
+    while (pos < len && data[pos] != '\0') {
+        const std::size_t end = FindBreakOrNul(data, pos, len);
+        line(data + pos, end - pos);
+        pos = SkipBreak(data, end, len);
+    }
+}
+
 /// The number of line breaks in data[from, len): a CR LF pair, a lone CR and a lone LF count
 /// one each, so a list can reserve its offsets once instead of growing them line by line.
 inline std::size_t CountBreaks(const char* data, std::size_t from, std::size_t len) {

@@ -18,8 +18,9 @@ class DocumentView {
     virtual void ShowHtmlText(const std::string& html, const std::string& referenceName) = 0;
 
     /// Opens and shows the HTML file at `path` (stored backslashes allowed); afterwards
-    /// DocumentFileName is `path`. A missing file throws "Can't locate file: " + path and
-    /// leaves the view as it was; an unreadable one throws as well.
+    /// DocumentFileName is `path`. A missing file throws "Can't locate file: " + path (with
+    /// "/" for every "\", as the file system saw it) and leaves the view as it was; an
+    /// unreadable one throws as well.
     virtual void OpenDocumentFile(const std::string& path) = 0;
 };
 

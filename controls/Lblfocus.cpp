@@ -1,6 +1,6 @@
 #include "controls/Lblfocus.h"
 
-#include "platform/application.h"
+#include "platform/layout_widgets.h"
 
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -26,9 +26,7 @@ void TFocusLabel::SetFontSize(int points) {
 }
 
 void TFocusLabel::SetFontColor(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, colour);
-    setPalette(p);
+    platform::SetPaletteColour(this, QPalette::WindowText, colour);
 }
 
 QColor TFocusLabel::FontColor() const {
@@ -45,10 +43,24 @@ void TFocusLabel::leaveEvent(QEvent* event) {
     notify(OnMouseLeave);
 }
 
+void TFocusLabel::mousePressEvent(QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void TFocusLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click comes as the double click alone, and no form handles
+    // that: unlike Qt's default it is no press, so a double click gives one click, not two.
+    m_pressed = false;
+    event->ignore();
+}
+
 void TFocusLabel::mouseReleaseEvent(QMouseEvent* event) {
-    QLabel::mouseReleaseEvent(event);
     // The release comes to the label that took the press; it is a click when it ends over it.
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (click) {
         notify(OnClick);
     }
 }
@@ -68,6 +80,6 @@ void TFocusLabel::fitToText() {
 
 void TFocusLabel::notify(const std::function<void(TFocusLabel*)>& handler) {
     if (handler) {
-        platform::TApplication::Guard([&] { handler(this); }, window());
+        handler(this);
     }
 }

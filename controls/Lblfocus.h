@@ -26,11 +26,15 @@ class TFocusLabel : public QLabel {
 
     std::function<void(TFocusLabel* sender)> OnMouseEnter;
     std::function<void(TFocusLabel* sender)> OnMouseLeave;
+    /// A left press released over the label. The second press of a double click raises only
+    /// the double click, which no form handles: a double click gives one OnClick.
     std::function<void(TFocusLabel* sender)> OnClick;
 
   protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -38,4 +42,5 @@ class TFocusLabel : public QLabel {
     void fitToText();
     void notify(const std::function<void(TFocusLabel*)>& handler);
     bool m_autoSize = true;
+    bool m_pressed = false; // a left press that a release over the label makes a click
 };

@@ -13,6 +13,7 @@
 #include "platform/cp1252.h"
 #include "platform/html_view.h"
 #include "platform/layout_widgets.h"
+#include "platform/popup_menu.h"
 #include "platform/string_grid.h"
 
 #include <QEvent>
@@ -21,6 +22,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 #include <climits>
@@ -53,12 +55,6 @@ QFont PixelFont(const QString& family, int pixels, bool bold) {
     font.setPixelSize(pixels);
     font.setBold(bold);
     return font;
-}
-
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, colour);
-    widget->setPalette(p);
 }
 
 /// The character a key press types, as the key-press handler sees it: Enter is 13, Backspace 8,
@@ -96,7 +92,6 @@ TformMain::TformMain(MainWindowContext context, QWidget* parent) : QWidget(paren
     // A failure leaves FormCreate at once and reaches the default error box; the window is
     // completed and opens all the same.
     TApplication::Guard([this] { FormCreate(this); }, this);
-    m_created = true;
 }
 
 TformMain::~TformMain() {
@@ -128,6 +123,7 @@ void TformMain::createComponents() {
     createBottomPanel();
     createBasePanel();
     createSearchPanel();
+    createDialogs();
     Splitter1->SetControl(panelBusca);
 
     // Tab order: the bottom bar's buttons, the view, then the search panel's grid and query box.
@@ -171,12 +167,10 @@ void TformMain::createBottomPanel() {
     Image2 = bar;
 
     const auto glyphButton = [this](const char* name, const char* glyph, int left) {
-        auto* button = new QPushButton(panelBottom);
+        auto* button = new platform::TBitBtn(panelBottom);
         button->setObjectName(QString::fromLatin1(name));
         button->setGeometry(left, 5, 91, 27);
-        button->setFlat(true);
-        button->setIcon(QIcon(QStringLiteral(":/quarvelo/") + QString::fromLatin1(glyph)));
-        button->setIconSize(QSize(88, 26));
+        button->SetGlyph(QStringLiteral(":/quarvelo/") + QString::fromLatin1(glyph));
         button->setCursor(Qt::PointingHandCursor);
         return button;
     };
@@ -219,7 +213,7 @@ void TformMain::createSearchPanel() {
     labelLista->setObjectName(QStringLiteral("labelLista"));
     labelLista->setGeometry(6, 63, 73, 17);
     labelLista->setFont(PixelFont(QStringLiteral("Times New Roman"), 15, true));
-    SetTextColour(labelLista, QColor(55, 49, 52));
+    platform::SetPaletteColour(labelLista, QPalette::WindowText, QColor(55, 49, 52));
     labelLista->setText(QStringLiteral("Lista:"));
     labelLista->adjustSize(); // labels size themselves to their text, keeping left and top
 
@@ -242,7 +236,7 @@ void TformMain::createSearchPanel() {
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(11, 9, 59, 17);
     Label1->setFont(PixelFont(QStringLiteral("Times New Roman"), 15, true));
-    SetTextColour(Label1, kWhite);
+    platform::SetPaletteColour(Label1, QPalette::WindowText, kWhite);
     Label1->setText(QStringLiteral("Localizar"));
     Label1->adjustSize();
 
@@ -263,28 +257,46 @@ void TformMain::createSearchPanel() {
 }
 
 void TformMain::bindEvents() {
-    // Every handler runs through the guard: no exception crosses the event loop.
+    // The one guard layer: every handler bound here runs through the default error box's guard,
+    // or fails silently where it must (the grid's click, and painting, where a message box would
+    // only bring the next paint and the same failure). No exception crosses the event loop.
     const auto guarded = [this](auto&& f) { TApplication::Guard(f, this); };
 
     connect(BitBtn3, &QPushButton::clicked, this, [this, guarded] { guarded([this] { BitBtn3Click(BitBtn3); }); });
     connect(BitBtn5, &QPushButton::clicked, this, [this, guarded] { guarded([this] { imageVoltaClick(BitBtn5); }); });
     connect(BitBtn6, &QPushButton::clicked, this, [this, guarded] { guarded([this] { imageVaiClick(BitBtn6); }); });
+    connect(BitBtn1, &QPushButton::clicked, this, [this, guarded] { guarded([this] { labelCopiarClick(BitBtn1); }); });
+    connect(BitBtn2, &QPushButton::clicked, this,
+            [this, guarded] { guarded([this] { labelImprimirClick(BitBtn2); }); });
 
     Image4->OnClick = [this, guarded](TImage* sender) { guarded([this, sender] { Image4Click(sender); }); };
 
-    Splitter1->OnMoving = [this](TSplitter*) { alignControls(); };
+    Splitter1->OnMoving = [this, guarded](TSplitter*) { guarded([this] { alignControls(); }); };
     Splitter1->OnMoved = [this, guarded](TSplitter* sender) { guarded([this, sender] { Splitter1Moved(sender); }); };
 
-    viewer->OnHotSpotClick = [this, guarded](platform::THtmlView* sender, const std::string& src, bool& handled) {
-        guarded([&] { viewerHotSpotClick(sender, src, handled); });
+    viewer->OnHotSpotClick = [this](platform::THtmlView* sender, const std::string& src, bool& handled) {
+        // A failure is shown and takes the link: the view must not go on to follow it.
+        if (!TApplication::Guard([&] { viewerHotSpotClick(sender, src, handled); }, this)) {
+            handled = true;
+        }
+    };
+    viewer->OnRightClick = [this, guarded](platform::THtmlView* sender) {
+        guarded([this, sender] { viewerRightClick(sender); });
+    };
+    PopupMenu1->OnPopup = [this, guarded](platform::TPopupMenu* sender) {
+        guarded([this, sender] { PopupMenu1Popup(sender); });
+    };
+    Copiar1->OnClick = [this, guarded](platform::TMenuItem*) { guarded([this] { Copiar1Click(PopupMenu1); }); };
+    SelecionarTudo1->OnClick = [this, guarded](platform::TMenuItem*) {
+        guarded([this] { SelecionarTudo1Click(PopupMenu1); });
     };
 
-    GridNomes->OnClick = [this, guarded](platform::TStringGrid* sender) {
-        guarded([this, sender] { GridNomesClick(sender); });
+    GridNomes->OnClick = [this](platform::TStringGrid* sender) {
+        TApplication::Silent([this, sender] { GridNomesClick(sender); });
     };
-    GridNomes->OnDrawCell = [this, guarded](platform::TStringGrid* sender, int col, int row, const QRect& rect,
-                                            int state, QPainter& canvas) {
-        guarded([&] { GridNomesDrawCell(sender, col, row, rect, state, canvas); });
+    GridNomes->OnDrawCell = [this](platform::TStringGrid* sender, int col, int row, const QRect& rect, int state,
+                                   QPainter& canvas) {
+        TApplication::Silent([&] { GridNomesDrawCell(sender, col, row, rect, state, canvas); });
     };
 
     labelOK->OnClick = [this, guarded](TFocusLabel* sender) { guarded([this, sender] { labelOKClick(sender); }); };
@@ -305,14 +317,8 @@ bool TformMain::eventFilter(QObject* watched, QEvent* event) {
         const char typed = TypedChar(*static_cast<QKeyEvent*>(event));
         if (typed != 0) {
             char key = typed;
-            bool completed = false;
-            TApplication::Guard(
-                [&] {
-                    editSearchKeyPress(editSearch, key);
-                    completed = true;
-                },
-                this);
-            if (!completed || key == 0) {
+            TApplication::Guard([&] { editSearchKeyPress(editSearch, key); }, this);
+            if (key == 0) {
                 return true; // the key is consumed
             }
             if (key != typed) {
@@ -360,6 +366,7 @@ void TformMain::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     alignControls();
     TApplication::Guard([this] { FormResize(this); }, this);
+    fitFrameToScreen();
 }
 
 QSize TformMain::screenSize() const {
@@ -373,6 +380,9 @@ QSize TformMain::screenSize() const {
 // Maximized on a screen narrower than 800 or lower than 600, with the declared width for the
 // restored window; otherwise 90% of the screen's width. 90% of its height in both cases. The
 // window's minimum size bounds both, and the (restored) window is centred on the screen.
+// The rules are for the outer window, frame included; the frame is known only once the window
+// has been shown (fitFrameToScreen), so until then, and where the window system reports no
+// frame, they apply to the window itself.
 void TformMain::sizeToScreen() {
     const QSize screen = screenSize();
     const bool maximize = screen.height() < 600 || screen.width() < 800;
@@ -383,9 +393,53 @@ void TformMain::sizeToScreen() {
         origin = primary->geometry().topLeft();
     }
     move(origin.x() + (screen.width() - this->width()) / 2, origin.y() + (screen.height() - this->height()) / 2);
+    m_sizedTo = size();
     if (maximize) {
         setWindowState(windowState() | Qt::WindowMaximized);
     }
+}
+
+// Once the window system reports the frame of the shown window: the minimum size and, while the
+// window still has the size sizeToScreen gave it (not maximized, not yet resized by the user),
+// its size and centring are made to hold for the outer window. Runs once.
+void TformMain::fitFrameToScreen() {
+    if (m_frameFitted || !isVisible()) {
+        return;
+    }
+    QMargins frame;
+    if (m_context.frameMargins) {
+        frame = m_context.frameMargins();
+    } else if (const QWindow* handle = windowHandle()) {
+        frame = handle->frameMargins();
+    }
+    if (frame.isNull()) {
+        return; // no frame (yet)
+    }
+    m_frameFitted = true;
+    const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
+    setMinimumSize((QSize(kMinWidth, kMinHeight) - extra).expandedTo(QSize(0, 0)));
+    if ((windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0 || size() != m_sizedTo) {
+        return;
+    }
+    const QSize screen = screenSize();
+    const QSize outer = (m_sizedTo).expandedTo(QSize(kMinWidth, kMinHeight));
+    resize(outer - extra);
+    QPoint origin;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        origin = primary->geometry().topLeft();
+    }
+    // The position of a window is that of its frame.
+    move(origin.x() + (screen.width() - outer.width()) / 2, origin.y() + (screen.height() - outer.height()) / 2);
+}
+
+void TformMain::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    fitFrameToScreen();
+}
+
+void TformMain::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    fitFrameToScreen();
 }
 
 // ---- Handlers ----------------------------------------------------------------------------------

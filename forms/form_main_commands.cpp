@@ -3,7 +3,8 @@
 // page-by-hint command and back and forward.
 //
 // Each handler is called through the wiring of form_main.cpp, which runs it inside
-// TApplication::Guard; the handlers that must fail without a message catch for themselves.
+// TApplication::Guard, or TApplication::Silent where the whole handler fails without a message;
+// a handler of which only a part fails silently catches that part itself.
 
 #include "forms/form_main.h"
 
@@ -68,7 +69,7 @@ void TformMain::GridNomesDrawCell(QObject* sender, int col, int row, const QRect
     static_cast<void>(col); // one column
     auto* grid = qobject_cast<QWidget*>(sender);
     if (grid == nullptr) {
-        grid = static_cast<QWidget*>(GridNomes);
+        grid = GridNomes;
     }
     // The active group on purpose: the current row keeps the highlight colours also while the
     // focus is in the query box.
@@ -88,18 +89,17 @@ void TformMain::GridNomesDrawCell(QObject* sender, int col, int row, const QRect
 void TformMain::GridNomesClick(QObject* sender) {
     static_cast<void>(sender);
     // The type-ahead moves the row while the focus is in the query box: that opens nothing.
-    if (!static_cast<QWidget*>(GridNomes)->hasFocus()) {
+    if (!GridNomes->hasFocus()) {
         return;
     }
-    TApplication::Silent([this] {
-        // A row with no page path line fails here, before anything is recorded.
-        const std::string pagePath(m_lists.listArquivos.at(GridNomes->Row()));
-        m_history.RecordPage(*viewer);
-        const std::string path = m_folders.pathDados + pagePath;
-        if (collection::FileExists(path)) {
-            viewer->OpenDocumentFile(path);
-        }
-    });
+    // A row with no page path line fails here, before anything is recorded (silently: the
+    // binding runs this handler through TApplication::Silent).
+    const std::string pagePath(m_lists.listArquivos.at(GridNomes->Row()));
+    m_history.RecordPage(*viewer);
+    const std::string path = m_folders.pathDados + pagePath;
+    if (collection::FileExists(path)) {
+        viewer->OpenDocumentFile(path);
+    }
 }
 
 // ---- Type-ahead and search -------------------------------------------------------------------
@@ -130,7 +130,7 @@ void TformMain::editSearchKeyPress(QObject* sender, char& key) {
     }
     // When the grid cannot take the focus (the panel is hidden) the search does not run.
     TApplication::Silent([this] {
-        FocusOrFail(static_cast<QWidget*>(GridNomes));
+        FocusOrFail(GridNomes);
         labelOKClick(labelOK);
     });
     // Back in the query box, which selects its whole text as it gets the focus.
@@ -203,10 +203,10 @@ void TformMain::Image4Click(QObject* sender) {
 
 void TformMain::imageVoltaClick(QObject* sender) {
     static_cast<void>(sender);
-    TApplication::Silent([this] { m_history.GoBack(*viewer); });
+    m_history.GoBack(*viewer); // never fails: the step catches everything itself
 }
 
 void TformMain::imageVaiClick(QObject* sender) {
     static_cast<void>(sender);
-    TApplication::Silent([this] { m_history.GoForward(*viewer); });
+    m_history.GoForward(*viewer); // never fails: the step catches everything itself
 }

@@ -1,17 +1,76 @@
 #pragma once
-// The copy dialog: copies the main window's page to the clipboard or exports it to a file.
-// Created hidden at start-up and shown by the main window's copy command.
+// The copy dialog: copies the page of a main window's view to the clipboard or exports it to a
+// file through that window's save dialog. Created hidden once at start-up and kept, so the
+// choice stays from one use to the next; shown modally by the main window's copy command.
+//
+//   "Para a área de transferência" + OK: the selection (or the whole page) onto the clipboard
+//   "Para um arquivo" + OK: the save dialog, then "Arquivo HTML" (the page's file, CR LF lines)
+//                           or "Arquivo Texto" (the view's whole text, 8-bit, CR LF lines)
 
+#include <QColor>
 #include <QDialog>
+#include <QString>
+
+class TFocusLabel;
+
+namespace platform {
+class THtmlView;
+class TRadioGroup;
+class TSaveDialog;
+} // namespace platform
+
+/// The dialog's colours and fonts, which differ between the editions; the values given here
+/// are the first edition's. A font height is in pixels; a hover size of 0 leaves the size alone.
+struct CopyDialogLook {
+    QColor color{128, 128, 128};      // clGray
+    QColor radioColor{192, 192, 192}; // clSilver
+    QString radioFontName = QStringLiteral("Times New Roman");
+    int radioFontHeight = 16;
+    QColor radioFontColor{55, 49, 52};
+    QString labelFontName = QStringLiteral("Times New Roman");
+    int labelFontHeight = 16;
+    QColor labelFontColor{0, 0, 0};
+    QColor hoverEnterColor{255, 255, 255};
+    int hoverEnterPoints = 13;
+    QColor hoverLeaveColor{0, 0, 0};
+    int hoverLeavePoints = 12;
+};
 
 class TformCopiar : public QDialog {
     Q_OBJECT
   public:
-    /// Builds the declaration, then runs FormCreate. Created hidden.
-    explicit TformCopiar(QWidget* parent = nullptr);
+    /// Builds the declaration in the edition's look, then runs FormCreate. Created hidden.
+    explicit TformCopiar(const CopyDialogLook& look = CopyDialogLook{}, QWidget* parent = nullptr);
 
+    platform::TRadioGroup* radioCopia = nullptr;
+    TFocusLabel* labelOK = nullptr;
+    TFocusLabel* labelCancelar = nullptr;
+
+    /// The view and the save dialog of the main window that opens the dialog; OK works on them.
+    void SetTarget(platform::THtmlView* view, platform::TSaveDialog* save);
+
+    // Handlers.
     /// Sets the caption "Copiar para...".
     void FormCreate(QObject* sender);
+    void labelOKMouseEnter(TFocusLabel* sender);
+    void labelOKMouseLeave(TFocusLabel* sender);
+    void labelCancelarClick(QObject* sender);
+    /// Copies or exports, then closes the dialog. A clipboard failure leaves the handler (to
+    /// the default error box) and the dialog stays open.
+    void labelOKClick(QObject* sender);
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void createComponents();
+    void bindEvents();
+    void CopyToClipboard();
+    void ExportToFile();
+
+    CopyDialogLook m_look;
+    platform::THtmlView* m_view = nullptr;
+    platform::TSaveDialog* m_save = nullptr;
 };
 
 /// The process-wide reference to the copy dialog.

@@ -7,6 +7,7 @@
 // splitting, key and list checks; then keys and a typed key for the lookup; then a collection
 // (edition, list files, four twins) and a query.
 
+#include "app/editions.h"
 #include "collection/article_lists.h"
 #include "collection/errors.h"
 #include "collection/file_io.h"
@@ -257,12 +258,7 @@ std::string MakePathList(FuzzedDataProvider& input) {
 }
 
 collection::SearchSettings SettingsFor(bool secondEdition, std::size_t limit) {
-    collection::SearchSettings settings;
-    if (secondEdition) {
-        settings.showBusyText = false;
-        settings.suffix = collection::SearchSettings::Suffix::DateTypeRegion;
-        settings.notice = collection::SearchSettings::Notice::DuringScanWhenLinesAbove;
-    }
+    collection::SearchSettings settings = secondEdition ? app::BrindamorSearch() : app::QuarveloSearch();
     settings.limit = limit;
     return settings;
 }

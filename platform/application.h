@@ -1,6 +1,8 @@
 #pragma once
 // The application object: title, processing of pending messages, and the default error box
 // through which every handler's failure goes, so that no exception crosses Qt's event loop.
+// The widgets raise their events plainly; each form wraps every handler it binds in Guard, or
+// in Silent where the handler must fail without a message (and for anything run while painting).
 //
 //   DefaultErrorText("Cannot open file /x/a.txt")      == "Cannot open file /x/a.txt."
 //   DefaultErrorText("List index out of bounds (3)")    == "List index out of bounds (3)"
@@ -29,15 +31,18 @@ class TApplication {
     static void ShowException(const std::exception& error, QWidget* owner = nullptr);
     static void ShowUnknownException(QWidget* owner = nullptr);
 
-    /// Runs `f`; a failure that leaves it reaches the default error box.
-    template <class F> static void Guard(F&& f, QWidget* owner = nullptr) {
+    /// Runs `f`; a failure that leaves it reaches the default error box. True when `f` ran to its
+    /// end.
+    template <class F> static bool Guard(F&& f, QWidget* owner = nullptr) {
         try {
             std::forward<F>(f)();
+            return true;
         } catch (const std::exception& e) {
             ShowException(e, owner);
         } catch (...) {
             ShowUnknownException(owner);
         }
+        return false;
     }
 
     /// Runs `f`; every failure ends it silently.

@@ -1,32 +1,18 @@
 #include "platform/cp1252.h"
 
-#include <array>
+#include "collection/cp1252_table.h"
+
 #include <unordered_map>
 
 namespace platform {
 
 namespace {
 
-// Code points of the bytes 0x80..0x9F; the rest of the byte range maps onto itself.
-constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, // 80..87
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F, // 88..8F
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, // 90..97
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178, // 98..9F
-};
-
-char16_t ToUnicode(unsigned char byte) {
-    if (byte >= 0x80 && byte <= 0x9F) {
-        return kHighControls[byte - 0x80];
-    }
-    return byte;
-}
-
 const std::unordered_map<char32_t, char>& FromUnicodeTable() {
     static const std::unordered_map<char32_t, char> table = [] {
         std::unordered_map<char32_t, char> t;
         for (int b = 0; b < 256; ++b) {
-            t.emplace(ToUnicode(static_cast<unsigned char>(b)), static_cast<char>(b));
+            t.emplace(collection::Cp1252ToUnicode(static_cast<unsigned char>(b)), static_cast<char>(b));
         }
         return t;
     }();
@@ -39,7 +25,7 @@ QString FromCp1252(std::string_view bytes) {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
     QChar* out = text.data();
     for (char c : bytes) {
-        *out++ = QChar(ToUnicode(static_cast<unsigned char>(c)));
+        *out++ = QChar(collection::Cp1252ToUnicode(static_cast<unsigned char>(c)));
     }
     return text;
 }

@@ -232,15 +232,16 @@ void THtmlView::OpenDocumentFile(const std::string& path) {
     const auto hash = path.find('#');
     const std::string file = path.substr(0, hash);
     const std::string fsPath = collection::ToFileSystemPath(file);
+    // The messages name the file as the file system saw it.
     if (!collection::FileExists(fsPath)) {
-        throw ViewError(kMissingFile + file);
+        throw ViewError(kMissingFile + fsPath);
     }
     std::string bytes;
     bool fits = false;
     try {
         fits = collection::ReadWholeFileUpTo(fsPath, kMaxPageBytes, bytes);
     } catch (const collection::Error&) {
-        throw ViewError("Cannot open file " + file);
+        throw ViewError("Cannot open file " + fsPath);
     }
     if (!fits) {
         // Laid out, such a page would hold the window for a long while and take gigabytes.
@@ -412,17 +413,15 @@ void THtmlView::FollowLink(const std::string& src) {
 
 void THtmlView::RaiseHotSpotClick(const QString& href) {
     const std::string src = ToCp1252(href);
-    TApplication::Guard(
-        [&] {
-            bool handled = false;
-            if (OnHotSpotClick) {
-                OnHotSpotClick(this, src, handled);
-            }
-            if (!handled) {
-                FollowLink(src);
-            }
-        },
-        this);
+    bool handled = false;
+    if (OnHotSpotClick) {
+        OnHotSpotClick(this, src, handled);
+    }
+    if (!handled) {
+        // The view's own work, not a handler's: a page it cannot find reaches the default error
+        // box from here.
+        TApplication::Guard([&] { FollowLink(src); }, this);
+    }
 }
 
 namespace {
@@ -495,11 +494,15 @@ void THtmlView::mousePressEvent(QMouseEvent* event) {
     d->leftPressed = event->button() == Qt::LeftButton;
     d->pressPos = event->position().toPoint();
     d->pressAnchor = d->leftPressed ? anchorAt(d->pressPos) : QString();
+    if (event->button() == Qt::RightButton) {
+        // Its release raises OnRightClick. The press leaves caret and selection alone: a
+        // selection that does not touch the caret (after select-all) lives only in the view's
+        // own model, and the context menu reads it.
+        event->accept();
+        return;
+    }
     QTextBrowser::mousePressEvent(event);
     SyncFromTextCursor();
-    if (event->button() == Qt::RightButton) {
-        event->accept(); // its release raises OnRightClick
-    }
 }
 
 void THtmlView::mouseMoveEvent(QMouseEvent* event) {
@@ -526,7 +529,7 @@ void THtmlView::mouseReleaseEvent(QMouseEvent* event) {
             RaiseHotSpotClick(href);
         }
     } else if (event->button() == Qt::RightButton && OnRightClick) {
-        TApplication::Guard([&] { OnRightClick(this); }, this);
+        OnRightClick(this);
     }
 }
 

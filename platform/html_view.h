@@ -51,7 +51,9 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
     // collection::DocumentView
     std::string DocumentFileName() const override;
     void ShowHtmlText(const std::string& html, const std::string& referenceName) override;
-    /// Missing file: throws ViewError("Can't locate file: " + path), view unchanged. A page over
+    /// Missing file: throws ViewError("Can't locate file: " + path), an unreadable one
+    /// ViewError("Cannot open file " + path), the view unchanged; path as the file system saw
+    /// it ("\" as "/"), while DocumentFileName keeps the path as given. A page over
     /// kMaxPageBytes is not read: the view shows its notice in the page's place.
     void OpenDocumentFile(const std::string& path) override;
 
@@ -96,9 +98,10 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
     void PrintPageRange(QPrinter& printer, int first, int last);
 
     /// Raised on a click on a link: `src` the href as written (Windows-1252), `handled` false on
-    /// entry; a handler that takes the link sets it true. The handler and the view's own
-    /// FollowLink run inside the default error box's guard: a failure that leaves the handler is
-    /// shown there, and the link is then not followed.
+    /// entry; a handler that takes the link sets it true. Raised plainly, like every event of the
+    /// view: the form that binds it guards the handler, and sets `handled` when the handler fails
+    /// so that the link is then not followed. The view's own FollowLink runs inside the default
+    /// error box's guard.
     std::function<void(THtmlView* sender, const std::string& src, bool& handled)> OnHotSpotClick;
     /// Raised when the right mouse button is released over the document.
     std::function<void(THtmlView* sender)> OnRightClick;

@@ -9,6 +9,12 @@
 
 namespace platform {
 
+void SetPaletteColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour) {
+    QPalette p = widget->palette();
+    p.setColor(role, colour);
+    widget->setPalette(p);
+}
+
 // ---- TPanel ------------------------------------------------------------------------------------
 
 TPanel::TPanel(QWidget* parent) : QWidget(parent) {
@@ -16,9 +22,7 @@ TPanel::TPanel(QWidget* parent) : QWidget(parent) {
 }
 
 void TPanel::SetColor(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour);
-    setPalette(p);
+    SetPaletteColour(this, QPalette::Window, colour);
 }
 
 QColor TPanel::Color() const {
@@ -45,6 +49,12 @@ void TImage::mousePressEvent(QMouseEvent* event) {
     QLabel::mousePressEvent(event);
 }
 
+void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Qt's default takes the double click for a second press, which would make it two clicks.
+    m_pressed = false;
+    event->ignore();
+}
+
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
     const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
     m_pressed = false;
@@ -63,9 +73,7 @@ TSplitter::TSplitter(QWidget* parent) : QWidget(parent) {
 }
 
 void TSplitter::SetColor(const QColor& colour) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, colour);
-    setPalette(p);
+    SetPaletteColour(this, QPalette::Window, colour);
 }
 
 int TSplitter::WidthFor(int startWidth, int dx) const {

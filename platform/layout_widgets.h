@@ -10,11 +10,16 @@
 #include <QColor>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QWidget>
 
 #include <functional>
 
 namespace platform {
+
+/// Sets one colour of the widget's palette, such as its background (QPalette::Window) or its
+/// text (QPalette::WindowText).
+void SetPaletteColour(QWidget* widget, QPalette::ColorRole role, const QColor& colour);
 
 /// A panel without a bevel: a plain widget that paints its own background colour.
 class TPanel : public QWidget {
@@ -27,7 +32,8 @@ class TPanel : public QWidget {
 };
 
 /// A picture drawn at its own size from the top-left corner, cut off by the component's edges;
-/// without a picture it is a transparent area. Raises OnClick on a left click released over it.
+/// without a picture it is a transparent area. Raises OnClick on a left click released over it;
+/// a double click is one click (its second press raises only the double click, unhandled).
 class TImage : public QLabel {
     Q_OBJECT
   public:
@@ -41,6 +47,7 @@ class TImage : public QLabel {
 
   protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:

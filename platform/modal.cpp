@@ -1,5 +1,6 @@
 #include "platform/modal.h"
 
+#include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -76,6 +77,10 @@ class QtModalHost final : public ModalHost {
 ModalHost* installedHost = nullptr;
 
 } // namespace
+
+int ModalHost::ShowModal(QDialog& form) {
+    return form.exec();
+}
 
 ModalHost& Modal() {
     static QtModalHost realHost;

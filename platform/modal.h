@@ -1,11 +1,14 @@
 #pragma once
-// The seam for every modal window: message boxes, the save dialog and the print dialog.
+// The seam for every modal window: message boxes, the save dialog, the print dialog and the
+// program's own modal forms.
 // The program calls Modal(); tests install a host of their own that answers at once, so no test
 // ever waits on a nested event loop.
 
 #include <QString>
 #include <QStringList>
 #include <QWidget>
+
+class QDialog;
 
 #include <string>
 
@@ -39,6 +42,9 @@ class ModalHost {
     virtual bool RunSaveDialog(QWidget* owner, SaveDialogRequest& request) = 0;
     /// Runs the print dialog; true on OK (request updated, the chosen printer made current).
     virtual bool RunPrintDialog(QWidget* owner, PrintDialogRequest& request) = 0;
+    /// Shows one of the program's forms modally and returns its modal result once it has
+    /// closed (hidden). The real host runs the form's own modal loop.
+    virtual int ShowModal(QDialog& form);
 };
 
 /// The host in use: the real Qt dialogs unless a test installed its own.

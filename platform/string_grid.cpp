@@ -1,7 +1,5 @@
 #include "platform/string_grid.h"
 
-#include "platform/application.h"
-
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -130,7 +128,7 @@ void TStringGrid::moveCurrentRow(int row, bool notify) {
 
 void TStringGrid::raiseClick() {
     if (OnClick) {
-        TApplication::Guard([this] { OnClick(this); }, window());
+        OnClick(this);
     }
 }
 
@@ -148,9 +146,7 @@ void TStringGrid::paintEvent(QPaintEvent* /*event*/) {
         const int state = row == m_row ? (gdSelected | stateFocus) : 0;
         painter.save();
         painter.setClipRect(cell);
-        // A failing cell is left as it is: a message box from inside a paint would only bring
-        // the next paint and the same failure.
-        TApplication::Silent([&] { OnDrawCell(this, 0, static_cast<int>(row), cell, state, painter); });
+        OnDrawCell(this, 0, static_cast<int>(row), cell, state, painter);
         painter.restore();
     }
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run.
-# Does nothing (and touches no network) when all of them are already present.
+# Installs every Debian package the project needs to build, test and run: the one list of them.
+# Does nothing (and touches no network) when all of them are already present. As root it uses
+# apt-get directly, otherwise through sudo; without either it says what to run and stops.
 set -euo pipefail
 
 packages=(
@@ -10,7 +11,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   fonts-liberation2 fontconfig
-  xvfb xdotool xclip x11-utils imagemagick libx11-dev python3
+  xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev python3 twm
+  cups printer-driver-cups-pdf poppler-utils
 )
 
 missing=()
@@ -24,12 +26,22 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 
-echo "Installing: ${missing[*]}"
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO=sudo
+if [ "$(id -u)" -eq 0 ]; then
+  SUDO=()
+elif command -v sudo >/dev/null 2>&1; then
+  SUDO=(sudo)
 else
-  SUDO=
+  cat >&2 <<MSG
+These Debian packages are missing: ${missing[*]}
+Installing them needs root, and sudo is not installed. Run this as root, then try again:
+  su -c "$(cd "$(dirname "$0")" && pwd)/install-deps.sh"
+or, as root:
+  apt-get update && apt-get install -y --no-install-recommends ${missing[*]}
+MSG
+  exit 1
 fi
+
+echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${SUDO[@]}" apt-get update -qq
+"${SUDO[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

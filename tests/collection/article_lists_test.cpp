@@ -73,7 +73,10 @@ TEST_P(LineBreakKindsTest, GiveTheSameLists) {
 INSTANTIATE_TEST_SUITE_P(Files, LineBreakKindsTest,
                          ::testing::Values("Ana\r\nBia\r\n\r\nCl\xE1udio\r\n", "Ana\nBia\n\nCl\xE1udio\n",
                                            "Ana\rBia\r\rCl\xE1udio\r", "Ana\r\nBia\n\rCl\xE1udio",
-                                           "Ana\rBia\r\n\nCl\xE1udio\n"));
+                                           "Ana\rBia\r\n\nCl\xE1udio\n"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return testing::RowName(info.param);
+                         });
 
 TEST(LoadCollectionTest, NulEndsTheNamesAndTheSignatureBelongsToTheFirstName) {
     TempDataFolder dir;
@@ -121,6 +124,20 @@ struct MissingCase {
 
 class MissingIndexFileTest : public ::testing::TestWithParam<MissingCase> {};
 
+// "lista_nome.txt" -> "lista_nome"
+std::string ListName(const char* file) {
+    const std::string name = file;
+    return name.substr(0, name.rfind('.'));
+}
+
+std::string MissingCaseName(const ::testing::TestParamInfo<MissingCase>& info) {
+    std::string name = "fails_at_" + ListName(info.param.named) + "_with";
+    for (const char* present : info.param.present) {
+        name += "_" + ListName(present);
+    }
+    return info.param.present.empty() ? name + "_none" : name;
+}
+
 TEST_P(MissingIndexFileTest, NamesTheFirstFileThatCannotBeOpened) {
     TempDataFolder dir;
     for (const char* name : GetParam().present) {
@@ -145,7 +162,8 @@ INSTANTIATE_TEST_SUITE_P(Files, MissingIndexFileTest,
                                            MissingCase{{"lista_nome.txt", "filemd5.txt"}, "lista_atuacao.txt"},
                                            MissingCase{{"lista_nome.txt"}, "filemd5.txt"},
                                            MissingCase{{"lista_atuacao.txt"}, "lista_nome.txt"},
-                                           MissingCase{{}, "lista_nome.txt"}));
+                                           MissingCase{{}, "lista_nome.txt"}),
+                         MissingCaseName);
 
 TEST(LoadCollectionTest, NoOutputFolderNamesTheNamesList) {
     TempDataFolder dir; // the root exists, output/ does not
@@ -164,9 +182,14 @@ TEST(LoadCollectionTest, AFolderInPlaceOfAListCannotBeOpened) {
     dir.WriteList("lista_nome.txt", "a\r\n");
     dir.WriteList("filemd5.txt/inner", "");
     dir.WriteList("lista_atuacao.txt", "");
-    ArticleLists lists;
-    EXPECT_THROW(LoadCollection(dir.Folders(), lists), FileOpenError);
-    ExpectAllEmpty(lists);
+    // The names list opened before the folder is closed again, load after load.
+    const std::size_t descriptors = OpenDescriptors();
+    for (int load = 0; load < 3; ++load) {
+        ArticleLists lists;
+        EXPECT_THROW(LoadCollection(dir.Folders(), lists), FileOpenError);
+        ExpectAllEmpty(lists);
+    }
+    EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
 // Second edition.
@@ -194,7 +217,10 @@ TEST_P(MissingSecondEditionFileTest, NamesTheMissingFile) {
     EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
-INSTANTIATE_TEST_SUITE_P(EachOfFive, MissingSecondEditionFileTest, ::testing::Range(0, 5));
+INSTANTIATE_TEST_SUITE_P(EachOfFive, MissingSecondEditionFileTest, ::testing::Range(0, 5),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return ListName(kSecondEditionFiles[info.param]);
+                         });
 
 TEST(SecondEditionTest, ReadsTheFiveTextsWhole) {
     TempDataFolder dir;

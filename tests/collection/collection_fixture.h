@@ -145,4 +145,29 @@ class FakeView : public DocumentView {
     bool failOpen = false;
 };
 
+/// A table row's text as a test name, so that a failing row names its case: letters and digits
+/// stay, a blank becomes "_", CR, LF and NUL are spelt out, any other byte is its hex code.
+///   RowName("a\r\nB c") == "aCRLFB_c",  RowName("S\xE3o") == "SxE3o",  RowName("") == "empty"
+inline std::string RowName(std::string_view text) {
+    static const char* const kHex = "0123456789ABCDEF";
+    std::string name;
+    for (const char c : text) {
+        const auto b = static_cast<unsigned char>(c);
+        if ((b >= '0' && b <= '9') || (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z')) {
+            name.push_back(c);
+        } else if (b == ' ') {
+            name.push_back('_');
+        } else if (b == '\r') {
+            name += "CR";
+        } else if (b == '\n') {
+            name += "LF";
+        } else if (b == '\0') {
+            name += "NUL";
+        } else {
+            name += {'x', kHex[b >> 4], kHex[b & 15]};
+        }
+    }
+    return name.empty() ? "empty" : name;
+}
+
 } // namespace collection::testing

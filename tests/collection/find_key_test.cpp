@@ -1,5 +1,7 @@
 #include "collection/find_key.h"
 
+#include "collection_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <unicode/uloc.h>
@@ -33,6 +35,14 @@ TEST_P(FindKeyTest, HalvingLandsOnTheExpectedLine) {
 
 const std::vector<std::string> kFruits{"ABACATE", "BANANA", "CAJU"};
 
+std::string FindCaseName(const ::testing::TestParamInfo<FindCase>& info) {
+    std::string name = testing::RowName(info.param.typed) + "_in";
+    for (const std::string& key : info.param.keys) {
+        name += "_" + testing::RowName(key);
+    }
+    return info.param.keys.empty() ? name + "_nothing" : name;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lists, FindKeyTest,
     ::testing::Values(FindCase{kFruits, "B", 1}, FindCase{kFruits, "BAN", 1}, FindCase{kFruits, "BANANA", 1},
@@ -41,9 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FindCase{{"JOSE", "JOSEF"}, "JOS\xC9", 1}, FindCase{{"JOSE", "JOSEF"}, "JOSE", 0},
                       FindCase{{"JOSE", "JOS\xC9", "JOSEF"}, "JOS\xC9", 1}, FindCase{{"A", "B", "B", "B", "C"}, "B", 2},
                       FindCase{{"A", "B", "B", "B", "C"}, "BB", 4},
+                      FindCase{{"A", "B", "B", "C"}, "B", 1}, // the lower of two middles
                       FindCase{{"ZEBRA", "ABACATE", "MANGA", "BANANA"}, "MANGA", 2},
                       FindCase{{"ZEBRA", "ABACATE", "MANGA", "BANANA"}, "B", 2}, FindCase{{}, "A", 0},
-                      FindCase{{"A"}, "", 0}));
+                      FindCase{{"A"}, "", 0}),
+    FindCaseName);
 
 TEST(KeyCollatorTest, AccentsDecideOnlyBetweenEqualLetters) {
     const KeyCollator root("");

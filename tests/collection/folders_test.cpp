@@ -8,6 +8,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,7 +36,10 @@ INSTANTIATE_TEST_SUITE_P(Paths, DataFoldersTest,
                          ::testing::Values(FolderCase{"/opt/q/quarvelo", "/opt/q/output/"},
                                            FolderCase{"/quarvelo", "/output/"},
                                            FolderCase{"/a b/c.d/reader", "/a b/c.d/output/"},
-                                           FolderCase{"/opt/q/", "/opt/q/output/"}, FolderCase{"reader", "/output/"}));
+                                           FolderCase{"/opt/q/", "/opt/q/output/"}, FolderCase{"reader", "/output/"}),
+                         [](const ::testing::TestParamInfo<FolderCase>& info) {
+                             return testing::RowName(info.param.executable);
+                         });
 
 TEST(DataFoldersTest, SetDataFoldersKeepsThemForTheProcess) {
     SetDataFolders("/x/y/reader");
@@ -65,21 +70,58 @@ TEST(FileAccessTest, ReadWholeFileGivesEveryByte) {
     EXPECT_EQ(ReadWholeFile(dir.OutputPath("empty.txt")), "");
 }
 
-TEST(FileAccessTest, UnreadableFilesFailWithThePathAsGiven) {
+// A file the program could not open or create is named as the file system saw it: the stored
+// backslashes reached it as "/".
+struct FileErrorCase {
+    const char* name;
+    const char* stored;   // below the temporary root, as the program builds it
+    bool write;           // WriteWholeFile, otherwise ReadWholeFile
+    const char* prepared; // "folder" or "fifo" made at the stored path first, or nothing
+    const char* message;  // followed by the root
+    const char* shown;    // the file, as the message names it
+};
+
+void PrintTo(const FileErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FileErrorTest : public ::testing::TestWithParam<FileErrorCase> {};
+
+TEST_P(FileErrorTest, NamesTheFileAsTheFileSystemSawIt) {
+    const FileErrorCase& c = GetParam();
     TempDataFolder dir;
     dir.MakeOutputFolder();
-    const std::string missing = dir.Folders().pathDados + "a\\missing.txt";
-    const std::string folder = dir.Folders().pathDados;
-    ::mkfifo(ToFileSystemPath(dir.OutputPath("fifo")).c_str(), 0600);
-    for (const std::string& path : {missing, folder, dir.OutputPath("fifo")}) {
-        try {
-            ReadWholeFile(path);
-            FAIL() << path;
-        } catch (const FileOpenError& e) {
-            EXPECT_EQ(std::string(e.what()), "Cannot open file " + path);
+    const std::string stored = dir.Root() + c.stored;
+    const std::string fsPath = dir.Root() + c.shown;
+    if (std::string_view(c.prepared) == "folder") {
+        std::filesystem::create_directories(fsPath);
+    } else if (std::string_view(c.prepared) == "fifo") {
+        ASSERT_EQ(::mkfifo(fsPath.c_str(), 0600), 0);
+    }
+    try {
+        if (c.write) {
+            WriteWholeFile(stored, "x");
+        } else {
+            ReadWholeFile(stored);
         }
+        FAIL() << "no error";
+    } catch (const Error& e) {
+        EXPECT_EQ(std::string(e.what()), c.message + dir.Root() + c.shown);
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, FileErrorTest,
+    ::testing::Values(
+        FileErrorCase{"missingTwin", "output/dados/a\\beta.htm.txt", false, "", "Cannot open file ",
+                      "output/dados/a/beta.htm.txt"},
+        FileErrorCase{"missingList", "output/lista_nome.txt", false, "", "Cannot open file ", "output/lista_nome.txt"},
+        FileErrorCase{"folder", "output/dados\\a\\3f", false, "folder", "Cannot open file ", "output/dados/a/3f"},
+        FileErrorCase{"fifo", "output\\fifo", false, "fifo", "Cannot open file ", "output/fifo"},
+        FileErrorCase{"createInMissingFolder", "output\\nowhere\\search.html", true, "", "Cannot create file ",
+                      "output/nowhere/search.html"},
+        FileErrorCase{"createOverFolder", "output\\dados\\b", true, "folder", "Cannot create file ", "output/dados/b"}),
+    [](const ::testing::TestParamInfo<FileErrorCase>& info) { return std::string(info.param.name); });
 
 TEST(FileAccessTest, WriteWholeFileReplacesTheContent) {
     TempDataFolder dir;
@@ -95,6 +137,17 @@ TEST(FileAccessTest, WriteWholeFileReplacesTheContent) {
         ++files;
     }
     EXPECT_EQ(files, 2u); // search.html and fresh.html
+}
+
+TEST(FileAccessTest, WriteWholeFileKeepsTheReplacedPagesPermissionBits) {
+    TempDataFolder dir;
+    dir.WriteList("search.html", "old");
+    const std::string page = ToFileSystemPath(dir.OutputPath("search.html"));
+    ::chmod(page.c_str(), 0640);
+    WriteWholeFile(dir.OutputPath("search.html"), "new");
+    struct stat st {};
+    ASSERT_EQ(::stat(page.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST(FileAccessTest, WriteWholeFileFailureKeepsTheOldFile) {
@@ -137,7 +190,7 @@ bool AsOrdinaryUser(const std::function<bool()>& check) {
 TEST(FileAccessTest, WriteWholeFileHonoursPermissions) {
     TempDataFolder dir;
     dir.WriteList("search.html", "old");
-    dir.WriteList("locked/search.html", "old");
+    dir.WriteList("locked/search.html", "old and longer"); // no old tail may stay
     const std::string output = ToFileSystemPath(dir.Folders().pathOutput);
     std::filesystem::permissions(dir.Root(), std::filesystem::perms::all);
     std::filesystem::permissions(output, std::filesystem::perms::all);

@@ -147,7 +147,7 @@ TEST_F(PageHistoryTest, AFailedOpenKeepsTheTopForTheNextTry) {
     view.failOpen = true;
     history.GoBack(view); // no exception reaches the caller
     EXPECT_EQ(view.current, a);
-    EXPECT_EQ(history.listVai(), (Stack{a}));      // what step 2 appended stays
+    EXPECT_EQ(history.listVai(), (Stack{a}));      // the page saved on the forward history stays
     EXPECT_EQ(history.listVolta(), (Stack{home})); // the target was not dropped
     view.failOpen = false;
     history.GoBack(view);

@@ -1,8 +1,11 @@
 #include "collection/errors.h"
 #include "collection/line_list.h"
 
+#include "collection_fixture.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,6 +26,12 @@ Lines ToLines(const LineList& list) {
     return lines;
 }
 
+TextBuffer BufferOf(std::string_view text) {
+    TextBuffer buffer = TextBuffer::Uninitialised(text.size());
+    std::copy(text.begin(), text.end(), buffer.data());
+    return buffer;
+}
+
 struct SplitCase {
     std::string text;
     Lines lines;
@@ -38,7 +47,7 @@ TEST_P(SplitLinesTest, CutsAtEveryBreakKindAndStopsAtNul) {
     copied.Assign(std::string_view(c.text));
     EXPECT_EQ(ToLines(copied), c.lines);
     LineList moved;
-    moved.Assign(std::string(c.text));
+    moved.Assign(BufferOf(c.text));
     EXPECT_EQ(ToLines(moved), c.lines);
     // Grid lines: the same lines with one blank in front.
     Lines blanked;
@@ -63,7 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
                       SplitCase{"ab\0cd\r\nef"s, {"ab"}}, SplitCase{"a\r\n\0b"s, {"a"}}, SplitCase{"\0a"s, {}},
                       SplitCase{" a \t\r\n  "s, {" a \t", "  "}},
                       SplitCase{std::string(40, 'x') + "\r\n" + std::string(17, 'y') + "\n\r\n",
-                                {std::string(40, 'x'), std::string(17, 'y'), ""}}));
+                                {std::string(40, 'x'), std::string(17, 'y'), ""}}),
+    [](const ::testing::TestParamInfo<SplitCase>& info) { return testing::RowName(info.param.text); });
 
 // The rule written out byte by byte, to check the lists on texts whose breaks fall at every
 // offset of a 16-byte block.

@@ -1,5 +1,7 @@
 #include "collection/search_key.h"
 
+#include "collection_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -123,20 +125,20 @@ TEST_P(MakeSearchKeyTest, GivesTheKeyOfAName) {
     EXPECT_EQ(MakeSearchKey(GetParam().text), GetParam().key);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, MakeSearchKeyTest,
-                         ::testing::Values(KeyCase{"S\xE3o Jo\xE3o", "SAO JOAO"},
-                                           KeyCase{"Concei\xE7\xE3o", "CONCEICAO"},
-                                           KeyCase{"\xC5ngstr\xF6m", "\xC5NGSTROM"},
-                                           KeyCase{"\xD8resund", "\xD8RESUND"},
-                                           KeyCase{"Stra\xDF"
-                                                   "e",
-                                                   "STRA\xDF"
-                                                   "E"},
-                                           KeyCase{"\x8Cuvre", "\x8CUVRE"}, KeyCase{"\xFF\x9F", "YY"},
-                                           KeyCase{"\xEF\xBB\xBFName", "I\xBB\xBFNAME"}, KeyCase{"name ", "NAME "},
-                                           KeyCase{"", ""}, KeyCase{"a\r\nb\nc\r\xE9", "A\r\nB\nC\rE"},
-                                           KeyCase{"long accented \xE1\xE9\xED\xF3\xFA and plain text mixed",
-                                                   "LONG ACCENTED AEIOU AND PLAIN TEXT MIXED"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, MakeSearchKeyTest,
+    ::testing::Values(KeyCase{"S\xE3o Jo\xE3o", "SAO JOAO"}, KeyCase{"Concei\xE7\xE3o", "CONCEICAO"},
+                      KeyCase{"\xC5ngstr\xF6m", "\xC5NGSTROM"}, KeyCase{"\xD8resund", "\xD8RESUND"},
+                      KeyCase{"Stra\xDF"
+                              "e",
+                              "STRA\xDF"
+                              "E"},
+                      KeyCase{"\x8Cuvre", "\x8CUVRE"}, KeyCase{"\xFF\x9F", "YY"},
+                      KeyCase{"\xEF\xBB\xBFName", "I\xBB\xBFNAME"}, KeyCase{"name ", "NAME "}, KeyCase{"", ""},
+                      KeyCase{"a\r\nb\nc\r\xE9", "A\r\nB\nC\rE"},
+                      KeyCase{"long accented \xE1\xE9\xED\xF3\xFA and plain text mixed",
+                              "LONG ACCENTED AEIOU AND PLAIN TEXT MIXED"}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return testing::RowName(info.param.text); });
 
 TEST(SearchKeyTest, StepsKeepLengthAndNul) {
     const std::string withNul("a\0\xE9", 3);

@@ -1,3 +1,4 @@
+#include "app/editions.h"
 #include "collection/errors.h"
 #include "collection/search.h"
 
@@ -27,16 +28,11 @@ const std::string kNoResult = "<p>Nenhum resultado foi encontrado.<br>";
 const std::string kBusy = "<b>Fazendo a busca...</b>";
 
 SearchSettings FirstEdition() {
-    return {};
+    return app::QuarveloSearch();
 }
 
 SearchSettings SecondEdition() {
-    SearchSettings s;
-    s.showBusyText = false;
-    s.suffix = SearchSettings::Suffix::DateTypeRegion;
-    s.notice = SearchSettings::Notice::DuringScanWhenLinesAbove;
-    s.limit = 100;
-    return s;
+    return app::BrindamorSearch();
 }
 
 /// The file's bytes: the head line, then every given line, each followed by CR LF.
@@ -140,7 +136,10 @@ INSTANTIATE_TEST_SUITE_P(Table, ExcerptBoundsTest,
                          ::testing::Values(BoundsCase{50, 1000, 1, 160, 50}, BoundsCase{110, 1000, 1, 220, 110},
                                            BoundsCase{111, 1000, 1, 220, 111}, BoundsCase{500, 1000, 390, 609, 111},
                                            BoundsCase{950, 1000, 840, 999, 111}, BoundsCase{100, 150, 1, 150, 100},
-                                           BoundsCase{1, 5, 1, 5, 1}));
+                                           BoundsCase{1, 5, 1, 5, 1}),
+                         [](const ::testing::TestParamInfo<BoundsCase>& info) {
+                             return "at" + std::to_string(info.param.p) + "_of" + std::to_string(info.param.length);
+                         });
 
 std::string Letters(std::size_t n, char first = 'A') {
     std::string s;
@@ -354,6 +353,11 @@ TEST_F(SearchTest, TwinsAreNormalisedToCrLfLinesEndingAtNul) {
     EXPECT_EQ(Build("after"), PageOf({kHeading, kNoResult}));
 }
 
+TEST_F(SearchTest, QueryWithALineBreakIsFoundInATwinWithLoneCrBreaks) {
+    Load({{"n", "p1", "A\rB\rC\r", ""}});
+    EXPECT_EQ(Build("b\r\nc"), PageOf({kHeading, Link("p1", " n"), "<br>...A\r\n<b>B\r\nC</b>\r\n..."}));
+}
+
 TEST_F(SearchTest, TwinNormalisationHoldsAtEveryOffsetOfABlock) {
     // Each twin starts with the query, so the excerpt is the whole text T.
     for (const std::string& brk : std::vector<std::string>{"\r", "\n", "\r\n", std::string(1, '\0')}) {
@@ -393,7 +397,7 @@ TEST_F(SearchTest, MissingTwinFailsAndWritesNothing) {
         Run("a");
         FAIL();
     } catch (const FileOpenError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.Folders().pathDados + "b\\02\\p2.txt");
+        EXPECT_EQ(std::string(e.what()), "Cannot open file " + dir.Folders().pathDados + "b/02/p2.txt");
     }
     EXPECT_EQ(dir.ReadOutput("search.html"), "previous");
     EXPECT_EQ(view.current, "");

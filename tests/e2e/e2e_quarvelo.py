@@ -2,7 +2,7 @@
 """End-to-end runs of the real Quarvelo executable in a private X server, driven as a user would.
 
   e2e_quarvelo.py --exe build/quarvelo/quarvelo --sample samples/quarvelo/output --closer x_close_window \
-                  --case startup|user [--shots DIR]
+                  --print-pages print_pages --case startup|user|copy|print [--shots DIR]
 
 Each run copies the executable and the sample collection into a temporary folder, so the
 collection the build made is never written to (the search writes "search.html" beside the lists).
@@ -14,17 +14,21 @@ import re
 import unicodedata
 import shutil
 import stat
+import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import E2EError, XSession, run  # noqa: E402
+import private_cups  # noqa: E402
 
 # The first edition's layout, in the main window's client coordinates.
 TOP_H = 89            # banner panel
 BOTTOM_H = 35         # bottom bar
 BUTTON_Y = 5 + 27 // 2
 BITBTN3_X = 13 + 45   # show or hide the search panel
+BITBTN1_X = 106 + 45  # copy
+BITBTN2_X = 199 + 45  # print
 BITBTN5_X = 292 + 45  # back
 BITBTN6_X = 386 + 45  # forward
 BANNER_CLICK = (57 + 100, 2 + 28)
@@ -69,16 +73,18 @@ def is_highlight(p):
 
 
 class Reader:
-    def __init__(self, session, exe, sample, closer, env=None, shots=None):
+    def __init__(self, session, exe, sample, closer, env=None, shots=None, prepare=None, name="reader"):
         self.session = session
         self.shots = shots
         self.closer = closer
-        self.home = os.path.join(session.tmp, "reader")
+        self.home = os.path.join(session.tmp, name)
         os.makedirs(self.home)
         self.exe = os.path.join(self.home, os.path.basename(exe))
         shutil.copy2(exe, self.exe)
         self.output = os.path.join(self.home, "output")
         shutil.copytree(sample, self.output)
+        if prepare:
+            prepare(self.output)
         self.process = session.start([self.exe], env=env)
         self.window = session.wait_for(self.main_window, "the main window", timeout=60)
         session.wait_for(lambda: self.status_windows() == [], "the status window to close", timeout=30)
@@ -290,13 +296,225 @@ def case_user(args):
         _ = home
         reader.close()
 
+# ---- Copy, export and print -------------------------------------------------------------------
+
+COPY_OK = (184 + 10, 84 + 9)  # "OK" in the copy dialog's client area
+
+
+def crlf_lines(data):
+    """The bytes cut into lines at CR LF, lone CR or lone LF, each ended with CR LF."""
+    lines = data.replace(b"\r\n", b"\n").replace(b"\r", b"\n").split(b"\n")
+    if lines and lines[-1] == b"":
+        lines.pop()
+    return b"".join(line + b"\r\n" for line in lines)
+
+
+def message_box(reader):
+    """A program message box: a small window with the application title."""
+    boxes = reader.status_windows()
+    return boxes[0] if boxes else None
+
+
+def dismiss_message(session, reader, what):
+    box = session.wait_for(lambda: message_box(reader), what)
+    session.xdotool("key", "Return")
+    session.wait_for(lambda: message_box(reader) is None, f"{what} to close")
+    return box
+
+
+def open_copy_dialog(session, reader, item):
+    """"Copiar", then the item chosen with the keyboard, as a user would."""
+    reader.bottom_button(BITBTN1_X)
+    dialog = session.wait_for(lambda: session.windows_named("^Copiar para\\.\\.\\.$"), "the copy dialog")[0]
+    x, y, w, h = session.geometry(dialog)
+    if (w, h) != (227, 106):
+        raise E2EError(f"the copy dialog is {w}x{h}")
+    session.xdotool("key", "Up" if item == 0 else "Down")
+    return dialog, (x, y)
+
+
+def click_ok(session, origin):
+    session.click(origin[0] + COPY_OK[0], origin[1] + COPY_OK[1])
+
+
+def export_through_save_dialog(session, reader, text_type, target):
+    dialog, origin = open_copy_dialog(session, reader, 1)
+    click_ok(session, origin)
+    session.wait_for(lambda: session.windows_named("^Save As$"), "the save dialog")
+    if text_type:
+        # From the file name to the file type, "Arquivo Texto", and back.
+        session.xdotool("key", "Tab", "Down", "shift+Tab")
+    session.xdotool("key", "ctrl+a")
+    session.xdotool("type", "--delay", "20", target)
+    session.xdotool("key", "Return")
+    session.wait_for(lambda: not session.windows_named("^Save As$"), "the save dialog to close")
+    session.wait_for(lambda: not session.windows_named("^Copiar para"), "the copy dialog to close")
+    session.wait_for(lambda: os.path.exists(target), f"{target} to be written")
+
+
+def case_copy(args):
+    home_lf = {}
+
+    def lone_lf_home(output):
+        # The home page with lone LF breaks and no break after its last line.
+        path = os.path.join(output, "principal.htm")
+        with open(path, "rb") as f:
+            data = f.read().replace(b"\r\n", b"\n").rstrip(b"\n")
+        with open(path, "wb") as f:
+            f.write(data)
+        home_lf["bytes"] = data
+
+    with XSession() as session:
+        reader = Reader(session, args.exe, args.sample, args.closer, shots=args.shots, prepare=lone_lf_home)
+
+        # To the clipboard: nothing is selected, so the whole page goes.
+        _, origin = open_copy_dialog(session, reader, 0)
+        click_ok(session, origin)
+        dismiss_message(session, reader, "the message that the text was copied")
+        # Bytes as they come: a text-mode read would turn CR LF into LF.
+        clip = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-target", "UTF8_STRING"], env=session.env,
+                              capture_output=True, timeout=20, check=True).stdout
+        text = clip.decode("utf-8")
+        if not text.startswith("Bem-vindo ao Quarvelo\r\n"):
+            raise E2EError(f"the clipboard holds {text[:80]!r}")
+        if "\n" in text.replace("\r\n", ""):
+            raise E2EError("the clipboard has line breaks other than CR LF")
+
+        # As HTML, with the target's full path typed: the page's file with CR LF lines.
+        html_target = os.path.join(session.tmp, "exportado.html")
+        export_through_save_dialog(session, reader, False, html_target)
+        with open(html_target, "rb") as f:
+            exported = f.read()
+        if exported != crlf_lines(home_lf["bytes"]):
+            raise E2EError("the HTML export is not the page's file with CR LF lines")
+
+        # As text, the type chosen in the dialog: the clipboard's text in Windows-1252, CR LF lines.
+        text_target = os.path.join(session.tmp, "exportado.txt")
+        export_through_save_dialog(session, reader, True, text_target)
+        with open(text_target, "rb") as f:
+            exported = f.read()
+        if exported != crlf_lines(text.encode("cp1252")):
+            raise E2EError(f"the text export differs from the copied text: {exported[:80]!r}")
+        save(session, args.shots, "after-exports.png")
+        reader.close()
+
+
+def long_home(output):
+    """A home page of several sheets, with words to find on its first and last sheet."""
+    paragraphs = "".join(f"<p>Paragrafo {i}: texto corrido para encher a folha impressa, linha apos linha.</p>\r\n"
+                         for i in range(1, 401))
+    page = ("<html><body>\r\n<h1>Primeiras palavras do documento</h1>\r\n" + paragraphs
+            + "<p>Ultimas palavras do documento</p>\r\n</body></html>\r\n")
+    with open(os.path.join(output, "principal.htm"), "wb") as f:
+        f.write(page.encode("cp1252"))
+
+
+def sheet_image(path, page, tmp, dpi=72, block=6):
+    """A sheet rendered grey and averaged over blocks of block x block pixels, so that how the
+    glyphs were drawn does not count, only where the ink lies: (columns, rows, values)."""
+    stem = os.path.join(tmp, f"sheet-{os.path.basename(path)}-{page}")
+    run(["pdftoppm", "-q", "-f", str(page), "-l", str(page), "-r", str(dpi), "-gray", "-singlefile", path, stem],
+        timeout=60)
+    with open(stem + ".pgm", "rb") as f:
+        data = f.read()
+    header = data.split(b"\n", 3)  # P5, width height, 255, pixels
+    width, height = (int(v) for v in header[1].split())
+    pixels = header[3]
+    cols, rows = width // block, height // block
+    values = []
+    for r in range(rows):
+        for c in range(cols):
+            total = 0
+            for y in range(r * block, (r + 1) * block):
+                row = y * width + c * block
+                total += sum(pixels[row:row + block])
+            values.append(total // (block * block))
+    return cols, rows, values
+
+
+def sheet_difference(a, b):
+    """(mean difference, mean ink of the first), or None when the sheets differ in size."""
+    if a[:2] != b[:2]:
+        return None
+    diff = sum(abs(x - y) for x, y in zip(a[2], b[2])) / max(1, len(a[2]))
+    ink = sum(255 - x for x in a[2]) / max(1, len(a[2]))
+    return diff, ink
+
+
+def same_sheet(a, b):
+    """The same text at the same places, whatever the fonts became on the way."""
+    measured = sheet_difference(a, b)
+    return measured is not None and measured[1] > 1 and measured[0] < measured[1] / 4
+
+
+def case_print(args):
+    # With nothing listening where the print system is looked for: the error box, no dialog,
+    # and the program goes on.
+    with XSession() as session:
+        env = dict(session.env, CUPS_SERVER=os.path.join(session.tmp, "nobody-listens.sock"))
+        reader = Reader(session, args.exe, args.sample, args.closer, env=env, shots=args.shots)
+        reader.bottom_button(BITBTN2_X)
+        session.wait_for(lambda: message_box(reader), 'the "Printer not available." box')
+        save(session, args.shots, "no-printer.png")
+        if session.windows_named("^Print$"):
+            raise E2EError("a print dialog was shown without a printer")
+        dismiss_message(session, reader, "the error box")
+        time.sleep(0.5)
+        if session.windows_named("^Print$"):
+            raise E2EError("a print dialog was shown after the error box")
+        reader.close()
+
+    reason = private_cups.missing_reason()
+    if reason:
+        print(f"SKIPPED: the no-printer case passed; the real-queue print needs a private CUPS server: {reason}")
+        sys.exit(SKIPPED)
+    with XSession() as session, private_cups.PrivateCups() as cups:
+        env = dict(session.env, CUPS_SERVER=cups.socket)
+        reader = Reader(session, args.exe, args.sample, args.closer, env=env, shots=args.shots, prepare=long_home)
+        count_env = dict(os.environ, CUPS_SERVER=cups.socket)
+        reference = os.path.join(session.tmp, "reference.pdf")
+        expected = int(run([args.print_pages, reader.exe, os.path.join(reader.output, "principal.htm"), reference],
+                           env=count_env, timeout=60).strip())
+        if expected < 2:
+            raise E2EError(f"the long page counts {expected} sheet(s)")
+
+        before = cups.pdfs()
+        reader.bottom_button(BITBTN2_X)
+        session.wait_for(lambda: session.windows_named("^Print$"), "the print dialog")
+        save(session, args.shots, "print-dialog.png")
+        session.xdotool("key", "Return")
+        session.wait_for(lambda: not session.windows_named("^Print$"), "the print dialog to close")
+        pdf = cups.wait_for_pdf(before)
+        try:
+            info = run(["pdfinfo", pdf], timeout=30)
+            pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+            if pages != expected:
+                raise E2EError(f"the queue printed {pages} sheets, the count was {expected}")
+            # cups-pdf's PostScript road turns the fonts into pictures, so the words are compared as
+            # they look: the first and the last sheet against the same sheets laid out directly.
+            for sheet, what in ((1, "first"), (pages, "last")):
+                measured = sheet_difference(sheet_image(pdf, sheet, session.tmp),
+                                            sheet_image(reference, sheet, session.tmp))
+                if measured is None or measured[1] <= 1 or measured[0] >= measured[1] / 4:
+                    raise E2EError(f"the {what} sheet does not show the page's {what} words "
+                                   f"(difference, ink: {measured})")
+            if same_sheet(sheet_image(pdf, pages, session.tmp), sheet_image(reference, 1, session.tmp)):
+                raise E2EError("the first and the last sheet cannot be told apart")
+        finally:
+            os.remove(pdf)
+        reader.close()
+
+
+SKIPPED = 77
+
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--sample", required=True)
     parser.add_argument("--closer", required=True)
-    parser.add_argument("--case", choices=["startup", "user"], required=True)
+    parser.add_argument("--print-pages", help="the helper that counts a page's sheets (print case)")
+    parser.add_argument("--case", choices=["startup", "user", "copy", "print"], required=True)
     parser.add_argument("--typed", default="mar")
     parser.add_argument("--shots")
     args = parser.parse_args()
@@ -305,7 +523,7 @@ def main():
     if args.shots:
         os.makedirs(args.shots, exist_ok=True)
     started = time.monotonic()
-    {"startup": case_startup, "user": case_user}[args.case](args)
+    {"startup": case_startup, "user": case_user, "copy": case_copy, "print": case_print}[args.case](args)
     print(f"ok ({time.monotonic() - started:.1f} s)")
 
 

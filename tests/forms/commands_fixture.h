@@ -2,6 +2,7 @@
 // A main window over a small collection in a temporary folder, with the message boxes and the
 // desktop hand-off replaced, for the command tests.
 
+#include "app/editions.h"
 #include "collection/folders.h"
 #include "collection/search.h"
 #include "forms/form_main.h"
@@ -153,7 +154,7 @@ class CommandsTest : public ::testing::Test {
         context.executablePath = m_root + "quarvelo";
         context.screenSize = [] { return QSize(1024, 768); };
         context.status = nullptr;
-        context.search = collection::SearchSettings{};
+        context.search = app::QuarveloSearch();
         window = std::make_unique<TformMain>(std::move(context));
     }
 

@@ -22,6 +22,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -228,7 +229,9 @@ TEST_F(CommandsTest, enterWithMissingTwin_isSilent_okShowsTheError) {
     QTest::mouseClick(window->labelOK, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     QApplication::processEvents();
     ASSERT_EQ(modal.boxes.size(), 1u);
-    EXPECT_EQ(modal.boxes[0].text, platform::FromCp1252("Cannot open file " + Page(1) + ".txt."));
+    // The twin is named as the file system saw it; the stored page path has backslashes.
+    EXPECT_EQ(modal.boxes[0].text, platform::FromCp1252("Cannot open file " + Folders().pathDados + "3/1f/" +
+                                                        commands_test::PagePath(1).substr(5) + ".txt."));
     EXPECT_EQ(modal.boxes[0].caption, QStringLiteral("Quarvelo"));
     EXPECT_EQ(modal.boxes[0].icon, platform::MessageIcon::Error);
     EXPECT_EQ(window->history().listVolta(), Stack({Home(), ""}));
@@ -312,6 +315,8 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"anchorHere", "#x", true, false, false, false, LinkCase::HomePage},
         LinkCase{"anchorInPage", commands_test::PagePath(1) + "#x", true, false, false, false, LinkCase::HomePage},
         LinkCase{"folderUp", "..\\x.htm", true, true, false, false, LinkCase::HomePage},
+        // Not a folder up, and no web address either: it never reaches the desktop.
+        LinkCase{"dotSlashIsNoFolderUp", "./x", true, true, true, false, LinkCase::NotFound},
         LinkCase{"articlePage", "@1", true, true, true, false, LinkCase::Article1},
         LinkCase{"webWithBrowser", "http://example.com/a?b=1&c", true, true, true, true, LinkCase::HomePage},
         LinkCase{"webWithoutBrowser", "http://example.com/a", false, true, true, true, LinkCase::NotFound},
@@ -337,6 +342,20 @@ TEST_F(CommandsTest, linkToShownArticle_clearsAndOpensAgain_goBackReturns) {
     EXPECT_EQ(window->history().listVai(), Stack({Page(1)}));
 }
 
+TEST_F(CommandsTest, failingLinkHandler_showsTheErrorOnceAndTakesTheLink) {
+    Open(Named(kFruits));
+    // A web address is no article: it goes to the desktop, whose hand-off fails here.
+    platform::SetShellOpenHandler(
+        [](const std::string&) -> bool { throw std::runtime_error("Cannot run the browser"); });
+    bool handled = false;
+    window->viewer->OnHotSpotClick(window->viewer, "http://example.com/nada", handled);
+    EXPECT_TRUE(handled); // taken: the view does not go on to follow it after the error box
+    ASSERT_EQ(modal.boxes.size(), 1u);
+    EXPECT_EQ(modal.boxes[0].text, QStringLiteral("Cannot run the browser."));
+    EXPECT_EQ(modal.boxes[0].owner, window.get());
+    EXPECT_EQ(window->viewer->DocumentFileName(), Home());
+}
+
 // ---- Banner's home command -----------------------------------------------------------------
 
 class HomeCommand : public CommandsTest, public ::testing::WithParamInterface<bool> {};
@@ -360,6 +379,42 @@ TEST_P(HomeCommand, banner_recordsShownPageAndOpensHomeWhenItExists) {
 INSTANTIATE_TEST_SUITE_P(Commands, HomeCommand, ::testing::Bool(), [](const ::testing::TestParamInfo<bool>& info) {
     return std::string(info.param ? "homeExists" : "homeMissing");
 });
+
+// ---- Double clicks on "ok" and the banner -------------------------------------------------
+
+struct DoubleClickCase {
+    const char* title;
+    bool onOk; // "ok", otherwise the banner's click area
+};
+
+void PrintTo(const DoubleClickCase& c, std::ostream* os) {
+    *os << c.title;
+}
+
+class DoubleClickCommand : public CommandsTest, public ::testing::WithParamInterface<DoubleClickCase> {};
+
+// Sent through the window, as a desktop sends it: Qt turns the second press into the double
+// click, which runs nothing, so the command runs once and records one page.
+TEST_P(DoubleClickCommand, doubleClick_runsTheCommandOnce) {
+    Open(Named(kFruits));
+    ShowWithPanel();
+    bool handled = false;
+    window->viewerHotSpotClick(window->viewer, commands_test::PagePath(0), handled);
+    QWidget* target = GetParam().onOk ? static_cast<QWidget*>(window->labelOK) : window->Image4;
+
+    QTest::mouseDClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       target->mapTo(window.get(), QPoint(3, 3)));
+    QApplication::processEvents();
+    EXPECT_EQ(window->history().listVolta(), Stack({Home(), Page(0)}));
+    EXPECT_EQ(window->viewer->DocumentFileName(), GetParam().onOk ? Folders().pathOutput + "search.html" : Home());
+    EXPECT_TRUE(modal.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, DoubleClickCommand,
+                         ::testing::Values(DoubleClickCase{"ok", true}, DoubleClickCase{"banner", false}),
+                         [](const ::testing::TestParamInfo<DoubleClickCase>& info) {
+                             return std::string(info.param.title);
+                         });
 
 // ---- Back and forward ----------------------------------------------------------------------
 

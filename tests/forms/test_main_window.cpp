@@ -4,6 +4,7 @@
 #include "forms/form_main.h"
 #include "forms/zore_status.h"
 #include "platform/application.h"
+#include "platform/bit_btn.h"
 #include "platform/html_view.h"
 #include "platform/layout_widgets.h"
 #include "platform/string_grid.h"
@@ -11,6 +12,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -79,6 +81,72 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SizingCase{{1024, 768}, false, {921, 691}}, SizingCase{{800, 600}, false, {720, 540}},
                       SizingCase{{799, 600}, true, {640, 540}}, SizingCase{{800, 599}, true, {640, 539}},
                       SizingCase{{640, 480}, true, {640, 480}}, SizingCase{{1920, 1080}, false, {1728, 972}}));
+
+// The same rules for the outer window, once the shown window's frame is reported (faked here:
+// the offscreen platform, like X without a window manager, reports none).
+class FramedSizingTest : public SizingTest {
+  protected:
+    std::unique_ptr<TformMain> CreateFramed(QSize screen, const QMargins* frame) {
+        MainWindowContext context;
+        context.executablePath = executablePath();
+        context.screenSize = [screen] { return screen; };
+        context.frameMargins = [frame] { return *frame; };
+        return std::make_unique<TformMain>(std::move(context));
+    }
+};
+
+TEST_P(FramedSizingTest, rulesHoldForTheOuterWindowOnceTheFrameIsReported) {
+    const SizingCase& c = GetParam();
+    const QMargins frame(4, 23, 5, 6);
+    const QSize extra(9, 29);
+    auto window = CreateFramed(c.screen, &frame);
+    Show(*window);
+    EXPECT_EQ(window->isMaximized(), c.maximized);
+    EXPECT_EQ(window->minimumSize(), QSize(640, 480) - extra);
+    if (!c.maximized) {
+        EXPECT_EQ(window->size(), c.restored - extra);
+        // The frame's top-left, so that the outer window is centred.
+        EXPECT_EQ(window->pos(),
+                  QPoint((c.screen.width() - c.restored.width()) / 2, (c.screen.height() - c.restored.height()) / 2));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FramedSizingTest,
+                         ::testing::Values(SizingCase{{1024, 768}, false, {921, 691}},
+                                           SizingCase{{800, 600}, false, {720, 540}},
+                                           SizingCase{{799, 600}, true, {640, 540}},
+                                           SizingCase{{1920, 1080}, false, {1728, 972}}));
+
+TEST_F(MainWindowTest, noFrameReported_shownWindowKeepsTheRulesSize) {
+    const QMargins none;
+    MainWindowContext context;
+    context.executablePath = executablePath();
+    context.screenSize = [] { return QSize(1024, 768); };
+    context.frameMargins = [&none] { return none; };
+    auto window = std::make_unique<TformMain>(std::move(context));
+    Show(*window);
+    window->move(window->pos() + QPoint(1, 1)); // later moves change nothing either
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(921, 691));
+    EXPECT_EQ(window->minimumSize(), QSize(640, 480));
+}
+
+TEST_F(MainWindowTest, frameReportedAfterTheUserResized_onlyTheMinimumFollows) {
+    QMargins frame;
+    MainWindowContext context;
+    context.executablePath = executablePath();
+    context.screenSize = [] { return QSize(1024, 768); };
+    context.frameMargins = [&frame] { return frame; };
+    auto window = std::make_unique<TformMain>(std::move(context));
+    Show(*window);
+    window->resize(700, 500);
+    frame = QMargins(4, 23, 5, 6);
+    window->move(10, 10);
+    QApplication::processEvents();
+    EXPECT_EQ(window->size(), QSize(700, 500));
+    EXPECT_EQ(window->pos(), QPoint(10, 10));
+    EXPECT_EQ(window->minimumSize(), QSize(631, 451));
+}
 
 // ---- Creation ----------------------------------------------------------------------------------
 
@@ -153,8 +221,8 @@ TEST_F(MainWindowTest, layout_bannerBarAndViewDockedSearchPanelHidden) {
     EXPECT_EQ(window->Image4->geometry(), QRect(57, 2, 203, 56));
     EXPECT_EQ(window->Image4->property("Hint").toString(), QStringLiteral("principal.htm"));
 
-    const QPushButton* buttons[] = {window->BitBtn3, window->BitBtn1, window->BitBtn2, window->BitBtn5,
-                                    window->BitBtn6};
+    const platform::TBitBtn* buttons[] = {window->BitBtn3, window->BitBtn1, window->BitBtn2, window->BitBtn5,
+                                          window->BitBtn6};
     const int lefts[] = {13, 106, 199, 292, 386};
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(buttons[i]->geometry(), QRect(lefts[i], 5, 91, 27)) << i;
@@ -176,6 +244,42 @@ TEST_F(MainWindowTest, pictures_drawnAtTheirOwnSizeFromTheTopLeft) {
         EXPECT_EQ(pictures[i]->alignment(), Qt::AlignLeft | Qt::AlignTop) << i;
     }
     EXPECT_TRUE(window->Image4->pixmap().isNull()) << "a transparent click area";
+}
+
+// The five picture buttons over the bottom bar: each a raised frame (drawn over the bar, not the
+// bar showing through) around its glyph, and pressed drawn otherwise than released.
+TEST_F(MainWindowTest, pictureButtons_raisedOverTheBarWithTheirGlyphs_pressedLookDiffers) {
+    auto window = Create(QSize(1024, 768));
+    Show(*window);
+    platform::TBitBtn* buttons[] = {window->BitBtn3, window->BitBtn1, window->BitBtn2, window->BitBtn5,
+                                    window->BitBtn6};
+    const auto drawn = [&](const QRect& area) {
+        return window->panelBottom->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    for (platform::TBitBtn* button : buttons) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        if (button->Glyph().isNull()) {
+            GTEST_SKIP() << "artwork not built into the tests";
+        }
+        EXPECT_EQ(button->Glyph().size(), QSize(88, 26));
+        const QRect area = button->geometry();
+        const QImage released = drawn(area);
+        button->hide();
+        const QImage bar = drawn(area);
+        button->show();
+        int frameDiffers = 0;
+        int frame = 0;
+        for (int x = 0; x < area.width(); ++x) {
+            for (int y : {0, area.height() - 1}) {
+                ++frame;
+                frameDiffers += released.pixel(x, y) != bar.pixel(x, y) ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(frameDiffers, frame);
+        button->setDown(true);
+        EXPECT_NE(drawn(area), released);
+        button->setDown(false);
+    }
 }
 
 TEST_F(MainWindowTest, localizarTwice_showsPanelAtTheLeftEdgeThenHidesIt) {

@@ -1,9 +1,12 @@
-// Draws the first edition's artwork (banner, bottom bar, search panel background and the five
-// button glyphs) and the small illustrations of the sample collection, with QPainter only.
+// Draws the artwork of both editions and the small illustrations of the sample collections,
+// with QPainter only:
+//  - first edition: banner, bottom bar, search panel background and the five button glyphs;
+//  - second edition: the two logo pictures of the banner and the back and forward triangles.
 //
 //   draw_artwork [repository-root]
-//     -> <root>/resources/quarvelo/*.png
+//     -> <root>/resources/quarvelo/*.png, <root>/resources/brindamor/*.png
 //     -> <root>/samples/quarvelo/output/dados/img/*.png, *.jpg
+//     -> <root>/samples/brindamor/output/dados/img/*.png, *.jpg
 //
 // Everything is drawn from code and system fonts (Liberation, through fontconfig), so the
 // pictures can be made again at any time and carry nothing from elsewhere.
@@ -512,6 +515,148 @@ QImage drawRiver() {
     return image.convertToFormat(QImage::Format_RGB32);
 }
 
+// ---------------------------------------------------------------- second edition
+
+// The second edition's bar colour (command bar, search panel, strip under the view) and the
+// yellow of its navigation triangles.
+const QColor kBarRed(148, 20, 22);
+const QColor kDeepRed(96, 10, 12);
+const QColor kSunYellow(255, 206, 2);
+const QColor kCream(252, 235, 235);
+
+// A sun with short rays: the emblem beside the title and the motif of the right-hand logo.
+void drawSun(QPainter& p, QPointF c, qreal r, int rays, const QColor& colour) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    for (int i = 0; i < rays; ++i) {
+        const qreal a = 2 * M_PI * i / rays;
+        const qreal da = M_PI / rays * 0.45;
+        QPainterPath ray;
+        ray.moveTo(c.x() + r * 1.15 * qCos(a - da), c.y() + r * 1.15 * qSin(a - da));
+        ray.lineTo(c.x() + r * 1.75 * qCos(a), c.y() + r * 1.75 * qSin(a));
+        ray.lineTo(c.x() + r * 1.15 * qCos(a + da), c.y() + r * 1.15 * qSin(a + da));
+        ray.closeSubpath();
+        p.drawPath(ray);
+    }
+    p.drawEllipse(c, r, r);
+    p.restore();
+}
+
+// The banner's background: the bar colour darkening downwards, a band of fine diagonal lines
+// and a yellow rule along the bottom, so that the two logo pictures join without a seam.
+void drawLogoBackground(QPainter& p, int w, int h) {
+    QLinearGradient g(0, 0, 0, h);
+    g.setColorAt(0.0, kBarRed.lighter(118));
+    g.setColorAt(1.0, kDeepRed);
+    p.fillRect(QRect(0, 0, w, h), g);
+    p.setPen(QPen(QColor(255, 255, 255, 16), 1));
+    for (int x = -h; x < w; x += 7) {
+        p.drawLine(QPointF(x, h), QPointF(x + h, 0));
+    }
+    // The top panel is two pixels lower than the pictures: the rules stand above its edge.
+    p.fillRect(QRect(0, 80, w, 3), kSunYellow);
+    p.fillRect(QRect(0, 83, w, h - 83), kDeepRed);
+}
+
+QImage drawBrindamorLogo() {
+    const int w = 1280;
+    const int h = 87;
+    QImage image = canvas(w, h, kBarRed);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawLogoBackground(p, w, h);
+
+    // A faint row of suns across the far side of the banner, fading out towards the title.
+    for (int i = 0; i < 14; ++i) {
+        QColor c = kSunYellow;
+        c.setAlpha(10 + i * 3);
+        drawSun(p, QPointF(420 + i * 62, 40 + 8 * qSin(i * 0.9)), 9, 10, c);
+    }
+
+    drawSun(p, QPointF(38, 39), 15, 12, kSunYellow);
+    p.setBrush(kBarRed);
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QPointF(38, 39), 9, 9);
+    p.setBrush(kSunYellow);
+    p.drawEllipse(QPointF(38, 39), 5, 5);
+
+    const QString title = QStringLiteral("Brindamor");
+    const QRectF box(76, 4, 320, 58);
+    p.setFont(font(QStringLiteral("Liberation Serif"), 40, true, true));
+    p.setPen(QColor(0, 0, 0, 90));
+    p.drawText(box.translated(2, 2), Qt::AlignLeft | Qt::AlignVCenter, title);
+    p.setPen(Qt::white);
+    p.drawText(box, Qt::AlignLeft | Qt::AlignVCenter, title);
+
+    p.setFont(font(QStringLiteral("Liberation Sans"), 12, true));
+    p.setPen(kSunYellow);
+    p.drawText(QRectF(78, 58, 320, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("cronologia do Brasil"));
+    p.end();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The right-hand end of the banner. The window shows its left 184 pixels; the rest continues
+// the pattern for a wider panel.
+QImage drawBrindamorLogo2() {
+    const int w = 223;
+    const int h = 87;
+    QImage image = canvas(w, h, kBarRed);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    drawLogoBackground(p, w, h);
+
+    // A rising sun over three hills, clipped by the yellow rule.
+    p.save();
+    p.setClipRect(QRect(0, 0, w, 80));
+    QColor glow = kSunYellow;
+    glow.setAlpha(60);
+    drawSun(p, QPointF(92, 80), 34, 16, glow);
+    drawSun(p, QPointF(92, 80), 24, 16, kSunYellow);
+    const QColor hills[] = {kDeepRed.lighter(150), kDeepRed.lighter(125), kDeepRed};
+    for (int i = 0; i < 3; ++i) {
+        QPainterPath hill;
+        const qreal base = 62 + i * 6;
+        hill.moveTo(0, 80);
+        hill.lineTo(0, base + 6);
+        hill.cubicTo(50 + i * 20, base - 10, 120 - i * 15, base + 12, w, base - 4 + i * 3);
+        hill.lineTo(w, 80);
+        hill.closeSubpath();
+        p.setPen(Qt::NoPen);
+        p.setBrush(hills[i]);
+        p.drawPath(hill);
+    }
+    p.restore();
+
+    p.setFont(font(QStringLiteral("Liberation Sans"), 10, true));
+    p.setPen(kCream);
+    p.drawText(QRectF(8, 6, 170, 14), Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("hist\u00F3ria e cultura"));
+    p.end();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
+// The back (pointing left) and forward (pointing right) pictures under the view: a yellow
+// triangle on the bar colour, 38 x 17.
+QImage drawTriangle(bool left) {
+    const int w = 38;
+    const int h = 17;
+    QImage image = canvas(w, h, kBarRed);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal tip = left ? 11.0 : 27.0;
+    const qreal base = left ? 27.0 : 11.0;
+    QPainterPath triangle;
+    triangle.moveTo(tip, 8.5);
+    triangle.lineTo(base, 1.5);
+    triangle.lineTo(base, 15.5);
+    triangle.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(kSunYellow);
+    p.drawPath(triangle);
+    p.end();
+    return image.convertToFormat(QImage::Format_RGB32);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -523,7 +668,9 @@ int main(int argc, char** argv) {
     const QString root = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(REPO_ROOT);
     const QString art = QDir(root).filePath(QStringLiteral("resources/quarvelo"));
     const QString img = QDir(root).filePath(QStringLiteral("samples/quarvelo/output/dados/img"));
-    if (!QDir().mkpath(art) || !QDir().mkpath(img)) {
+    const QString art2 = QDir(root).filePath(QStringLiteral("resources/brindamor"));
+    const QString img2 = QDir(root).filePath(QStringLiteral("samples/brindamor/output/dados/img"));
+    if (!QDir().mkpath(art) || !QDir().mkpath(img) || !QDir().mkpath(art2) || !QDir().mkpath(img2)) {
         std::fprintf(stderr, "cannot create the output folders under %s\n", qPrintable(root));
         return 1;
     }
@@ -545,5 +692,15 @@ int main(int argc, char** argv) {
     ok &= save(drawLeaf(), img + QStringLiteral("/folha.jpg"), 90);
     ok &= save(drawMountains(), img + QStringLiteral("/montanha.jpg"), 90);
     ok &= save(drawRiver(), img + QStringLiteral("/rio.jpg"), 90);
+
+    ok &= save(drawBrindamorLogo(), art2 + QStringLiteral("/logo.png"));
+    ok &= save(drawBrindamorLogo2(), art2 + QStringLiteral("/logo2.png"));
+    ok &= save(drawTriangle(true), art2 + QStringLiteral("/volta.png"));
+    ok &= save(drawTriangle(false), art2 + QStringLiteral("/vai.png"));
+
+    // The second sample's articles use three of the same illustrations.
+    ok &= save(drawMap(), img2 + QStringLiteral("/mapa.png"));
+    ok &= save(drawMountains(), img2 + QStringLiteral("/montanha.jpg"), 90);
+    ok &= save(drawRiver(), img2 + QStringLiteral("/rio.jpg"), 90);
     return ok ? 0 : 1;
 }

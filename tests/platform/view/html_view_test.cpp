@@ -118,12 +118,24 @@ TEST_F(HtmlView, MissingFileThrowsExactMessageAndKeepsView) {
     Write("folder.htm/inside.txt", "x"); // a folder named like a page
     view.OpenDocumentFile(page);
 
-    for (const std::string& missing : {root + "dados\\0\\missing.htm", root + "folder.htm", std::string()}) {
+    // The message names the file as the file system saw it: stored backslashes as "/".
+    struct Failure {
+        std::string path;
+        std::string message;
+    };
+    const Failure failures[] = {
+        {root + "dados\\0\\missing.htm", "Can't locate file: " + root + "dados/0/missing.htm"},
+        {root + "folder.htm", "Can't locate file: " + root + "folder.htm"},
+        {std::string(), "Can't locate file: "},
+        // A regular file that no one can read, root included.
+        {"\\proc\\self\\mem", "Cannot open file /proc/self/mem"},
+    };
+    for (const Failure& failure : failures) {
         try {
-            view.OpenDocumentFile(missing);
-            ADD_FAILURE() << "no error for " << missing;
+            view.OpenDocumentFile(failure.path);
+            ADD_FAILURE() << "no error for " << failure.path;
         } catch (const ViewError& e) {
-            EXPECT_EQ(std::string(e.what()), "Can't locate file: " + missing);
+            EXPECT_EQ(std::string(e.what()), failure.message);
         }
         EXPECT_EQ(view.DocumentFileName(), page);
         EXPECT_EQ(Text(), U("Kept"));

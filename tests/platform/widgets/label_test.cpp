@@ -4,6 +4,7 @@
 
 #include "fake_modal.h"
 
+#include <QMouseEvent>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -104,14 +105,28 @@ TEST_F(FocusLabelTest, clickIsALeftReleaseOverTheLabel) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(FocusLabelTest, failingClickHandlerReachesTheErrorBox) {
+// The label guards nothing of its own: a failing handler's exception leaves the label's own
+// release handling to whoever bound the handler (the form's binding shows it), and no error box
+// comes from the label.
+class ReleasingLabel : public TFocusLabel {
+  public:
+    using TFocusLabel::mousePressEvent;
+    using TFocusLabel::mouseReleaseEvent;
+};
+
+TEST(FocusLabelEventTest, failingClickHandlerReachesTheCallerNotAnErrorBox) {
     FakeModalHost modal;
-    TApplication::SetTitle("Quarvelo");
-    labels[0]->OnClick = [](TFocusLabel*) { throw std::runtime_error("Cannot open file /x/search.html"); };
-    QTest::mouseClick(labels[0], Qt::LeftButton, {}, labels[0]->rect().center());
-    ASSERT_EQ(modal.messages.size(), 1U);
-    EXPECT_EQ(modal.messages[0].text, QStringLiteral("Cannot open file /x/search.html."));
-    EXPECT_EQ(modal.messages[0].caption, QStringLiteral("Quarvelo"));
+    ReleasingLabel label;
+    label.setText(QStringLiteral("ok"));
+    label.OnClick = [](TFocusLabel*) { throw std::runtime_error("Cannot open file /x/search.html"); };
+    const QPointF inside = label.rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, inside, label.mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    label.mousePressEvent(&press);
+    QMouseEvent release(QEvent::MouseButtonRelease, inside, label.mapToGlobal(inside), Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
+    EXPECT_THROW(label.mouseReleaseEvent(&release), std::runtime_error);
+    EXPECT_TRUE(modal.messages.empty());
 }
 
 TEST(FocusLabelSizeTest, fontSizeInPointsGivesPixelHeightAt96Dpi) {

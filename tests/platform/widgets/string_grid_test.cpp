@@ -13,6 +13,7 @@
 
 #include <map>
 #include <memory>
+#include <stdexcept>
 
 using platform::TApplication;
 using platform::TStringGrid;
@@ -142,6 +143,14 @@ TEST_F(StringGridTest, settingAnotherRowRaisesClickAndTheSameRowNothing) {
     grid->SetRow(-3);
     EXPECT_EQ(grid->Row(), 0);
     EXPECT_EQ(clicks, 3);
+}
+
+// The grid guards nothing of its own: a failure of its click handler goes to whoever bound it.
+TEST_F(StringGridTest, failingClickHandlerReachesTheCallerNotAnErrorBox) {
+    grid->OnClick = [](TStringGrid*) { throw std::runtime_error("List index out of bounds (2)"); };
+    grid->SetRowCount(5);
+    EXPECT_THROW(grid->SetRow(2), std::runtime_error);
+    EXPECT_EQ(grid->Row(), 2);
 }
 
 TEST_F(StringGridTest, settingTheRowScrollsItIntoViewByTheLeastAmount) {

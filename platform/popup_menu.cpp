@@ -1,0 +1,72 @@
+#include "platform/popup_menu.h"
+
+#include <QAction>
+#include <QMenu>
+
+namespace platform {
+
+QString ShortCutText(int shortCut) {
+    const int key = shortCut & 0xFF;
+    if (key == 0) {
+        return {};
+    }
+    QString text;
+    if (shortCut & 0x4000) {
+        text += QStringLiteral("Ctrl+");
+    }
+    if (shortCut & 0x2000) {
+        text += QStringLiteral("Shift+");
+    }
+    if (shortCut & 0x8000) {
+        text += QStringLiteral("Alt+");
+    }
+    return text + QChar(key);
+}
+
+TPopupMenu::TPopupMenu(QWidget* owner) : QObject(owner), m_menu(std::make_unique<QMenu>(owner)) {
+    m_menu->setObjectName(QStringLiteral("TPopupMenu"));
+}
+
+TPopupMenu::~TPopupMenu() = default;
+
+TMenuItem* TPopupMenu::AddItem(const QString& name, const QString& caption, int shortCut) {
+    auto item = std::make_unique<TMenuItem>();
+    item->Name = name;
+    item->Caption = caption;
+    item->ShortCut = shortCut;
+    TMenuItem* raw = item.get();
+    m_items.push_back(std::move(item));
+
+    QAction* action = m_menu->addAction(QString());
+    action->setObjectName(name);
+    // Raised plainly: the form's binding guards the handler.
+    connect(action, &QAction::triggered, this, [raw] {
+        if (raw->OnClick) {
+            raw->OnClick(raw);
+        }
+    });
+    m_actions.push_back(action);
+    SyncActions();
+    return raw;
+}
+
+void TPopupMenu::SyncActions() {
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        const TMenuItem& item = *m_items[i];
+        QAction* action = m_actions[i];
+        // The text after a tab is drawn in the menu's shortcut column, without binding the key.
+        const QString shortcut = ShortCutText(item.ShortCut);
+        action->setText(shortcut.isEmpty() ? item.Caption : item.Caption + QLatin1Char('\t') + shortcut);
+        action->setEnabled(item.Enabled);
+    }
+}
+
+void TPopupMenu::Popup(int x, int y) {
+    if (OnPopup) {
+        OnPopup(this);
+    }
+    SyncActions();
+    m_menu->popup(QPoint(x, y));
+}
+
+} // namespace platform
