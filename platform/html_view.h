@@ -41,7 +41,7 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
 
     /// The largest page file the view lays out: a larger one is not read, and the view shows a
     /// notice in its place (DocumentFileName is still the page's path).
-    static constexpr std::size_t kMaxPageBytes = 8 * 1024 * 1024;
+    static constexpr std::size_t kMaxPageBytes = 4 * 1024 * 1024;
     /// The largest picture or style sheet a page may load; a larger one is not shown.
     static constexpr std::size_t kMaxResourceBytes = 16 * 1024 * 1024;
 

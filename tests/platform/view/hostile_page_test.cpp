@@ -269,7 +269,7 @@ TEST_F(HostilePage, PageOverTheLimitShowsTheNoticeInItsPlace) {
     EXPECT_EQ(view.DocumentFileName(), big);
     EXPECT_FALSE(Text().contains(QStringLiteral("Comeco")));
     EXPECT_TRUE(Text().contains(QString::fromUtf8("grande demais para ser mostrada")));
-    EXPECT_TRUE(Text().contains(QString::fromUtf8("at\xC3\xA9 8 MB")));
+    EXPECT_TRUE(Text().contains(QString::fromUtf8("at\xC3\xA9 4 MB")));
 
     bytes.resize(THtmlView::kMaxPageBytes);
     const std::string atLimit = Write("limit.htm", bytes);
