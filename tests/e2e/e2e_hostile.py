@@ -124,11 +124,9 @@ def search(session, reader, layout, text, with_ok=False):
 
 
 def click_first_link(session, reader):
-    image = reader.shot()
     vx, vy, vw, vh = reader.view_rect(False)
     links = session.wait_for(lambda: q.link_underlines(reader.shot(), vx, vy, vw, vh), "a link on the page")
     session.click(links[0][0] + 4, links[0][1] - 4)
-    _ = image
 
 
 # ---- expected outcomes ---------------------------------------------------------------------------
@@ -141,8 +139,8 @@ def rss_mb(process):
     return 0
 
 
-def answers(session, reader):
-    """The program takes input again: a message box that is up is answered, and its memory is sane."""
+def memory_is_sane(reader):
+    """Checked after every row; that the program still answers shows when it is closed."""
     if rss_mb(reader.process) > MEMORY_LIMIT_MB:
         raise E2EError(f"the program takes {rss_mb(reader.process)} MB")
 
@@ -153,9 +151,11 @@ def expect_box(session, reader, what):
 
 # ---- the table -----------------------------------------------------------------------------------
 
-def case(name, prepare, action=None, check=None, env=None, ordinary_user=False):
-    return {"name": name, "prepare": prepare, "action": action, "check": check, "env": env,
-            "ordinary_user": ordinary_user}
+def case(name, prepare, action=None, check=None, ordinary_user=False):
+    """A row: the fixture made in the copied output folder, what is done once the main window
+    shows, and a check of the outcome. Every row also expects the program to stay within its
+    memory, hand nothing to the desktop unless the check says so, and close when asked."""
+    return {"name": name, "prepare": prepare, "action": action, "check": check, "ordinary_user": ordinary_user}
 
 
 def result_page_written_whole(reader):
@@ -253,7 +253,7 @@ def run_case(args, row):
         if row["action"]:
             row["action"](session, reader, LAYOUTS[args.layout])
             time.sleep(1.0)
-        answers(session, reader)
+        memory_is_sane(reader)
         if row["check"]:
             row["check"](reader)
         if os.path.exists(record) and open(record).read().strip():
