@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test asan-test fuzz bench format-check clean
+.PHONY: deps bench-deps build run test asan-test tsan-test fuzz bench format-check clean
 
 deps:
 	./scripts/install-deps.sh
@@ -23,6 +23,12 @@ asan-test: deps
 	cmake --build --preset asan -j $(JOBS)
 	ctest --preset asan
 
+# The collection tests under ThreadSanitizer, for the search's read-ahead workers.
+tsan-test: deps
+	cmake --preset tsan
+	cmake --build --preset tsan -j $(JOBS)
+	ctest --preset tsan
+
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
@@ -31,7 +37,10 @@ fuzz: deps
 format-check: deps
 	./scripts/check-format.sh
 
-bench: build
+bench-deps:
+	./scripts/install-deps.sh --bench
+
+bench: build bench-deps
 	./bench/run-benchmarks.sh
 
 clean:

@@ -1,8 +1,12 @@
 // Benchmarks of the collection logic against floors measured in the same run:
 //   LoadCollection (1,000,000 articles)  vs reading the three index files whole, nothing else;
-//   RunSearch (100,000 articles)         vs opening, reading and memmem-searching every twin;
+//   RunSearch (100,000 and 1,000,000)    vs one thread opening, reading and memmem-searching every
+//                                        twin in list order, and beside `rg -F -l` on all cores
+//                                        over the same twins (when rg is installed);
 //   FindKey (1,000,000 keys)             against a fixed per-call budget.
-// Subject and floor alternate iteration by iteration so that both see the same page cache.
+// Subject and floor alternate iteration by iteration so that both see the same page cache. The
+// cold search variants drop the page cache before each timed step (only as root; skipped and
+// said so otherwise).
 // Large blocks always come fresh from the system (as at a program's start-up), not from memory
 // an earlier iteration already touched: first-touch page faults are part of what a load costs.
 // A summary table with the ratios and PASS/FAIL follows the usual benchmark output.
@@ -21,7 +25,9 @@
 
 #include <fcntl.h>
 #include <malloc.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,7 +42,10 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -44,9 +53,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kLoadArticles = 1'000'000;
 constexpr std::size_t kSearchArticles = 100'000;
+constexpr std::size_t kLargeSearchArticles = 1'000'000;
 constexpr double kLoadTarget = 2.0;
 constexpr double kMemoryTarget = 1.0;
-constexpr double kSearchTarget = 1.15;
+constexpr double kSearchTarget = 0.15;
+constexpr double kRgTarget = 1.0;
 constexpr double kFindKeyTargetMicros = 10.0;
 
 double Since(Clock::time_point start) {
@@ -222,6 +233,66 @@ std::size_t SearchFloor(const LoadedCollection& c, const std::string& key, std::
     return hits;
 }
 
+// ---- beside: ripgrep, and the page cache dropped ---------------------------------------------
+
+/// Runs `rg -F -l WORD` on every core over the twins under `dados` (the pages beside them left
+/// out), its output thrown away. False when rg cannot be run or fails.
+bool RunRipgrep(const std::string& dados, const char* word) {
+    static const std::string jobs = std::to_string(std::max(1u, std::thread::hardware_concurrency()));
+    const char* argv[] = {"rg", "-F",    "-l", "--no-ignore", "--no-config", "-j",   jobs.c_str(),
+                          "-g", "*.txt", "-e", word,          dados.c_str(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "rg", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return false;
+    }
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
+        return false;
+    }
+    return WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 1; // 1: no file matched
+}
+
+bool RipgrepInstalled() {
+    static const bool installed = [] {
+        const char* argv[] = {"rg", "--version", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        pid_t pid = 0;
+        const int spawned = posix_spawnp(&pid, "rg", &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        return spawned == 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }();
+    return installed;
+}
+
+/// Drops the page cache (clean pages, dentries and inodes); false when not allowed.
+bool DropPageCache() {
+    ::sync();
+    int fd = ::open("/proc/sys/vm/drop_caches", O_WRONLY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    const bool dropped = ::write(fd, "3\n", 2) == 2;
+    ::close(fd);
+    return dropped;
+}
+
+bool CanDropPageCache() {
+    static const bool can = ::geteuid() == 0 && DropPageCache();
+    return can;
+}
+
+std::map<std::string, PairSamples> g_besideRg; // subject and rg, per search benchmark
+std::vector<std::string> g_notes;
+
 // ---- the view the search talks to ------------------------------------------------------------
 
 using collection::testing::FakeView;
@@ -298,25 +369,45 @@ std::string TypedQuery(const char* word) {
     return typed;
 }
 
-void BM_RunSearch(benchmark::State& state, bench::Edition edition, SearchCase query) {
-    const bool capped = edition == bench::Edition::Brindamor;
-    const std::string name = std::string("RunSearch/") + bench::EditionName(edition) + "/" + query.label;
+struct SearchBench {
+    bench::Edition edition;
+    SearchCase query;
+    std::size_t articles;
+    bool cold;
+};
+
+std::string SearchName(const SearchBench& b) {
+    return std::string("RunSearch/") + bench::EditionName(b.edition) + "/" + std::to_string(b.articles) + "/" +
+           b.query.label + (b.cold ? "/cold" : "");
+}
+
+void BM_RunSearch(benchmark::State& state, SearchBench b) {
+    const bool capped = b.edition == bench::Edition::Brindamor;
+    const std::string name = SearchName(b);
     const LoadedCollection* c = nullptr;
-    const collection::SearchSettings settings = SettingsFor(edition);
-    const std::string typed = TypedQuery(query.word);
+    const collection::SearchSettings settings = SettingsFor(b.edition);
+    const std::string typed = TypedQuery(b.query.word);
     FakeView view;
     collection::PageHistory history;
     std::size_t hits = 0;
+    if (b.cold && !CanDropPageCache()) {
+        g_notes.push_back(name + ": skipped, the page cache can be dropped only as root");
+        state.SkipWithError("cold: not root");
+        return;
+    }
     try {
-        c = &Loaded(edition, kSearchArticles, false);
-        // Warm the page cache, then check the planted words hit as intended.
-        hits = SearchFloor(*c, query.word, 0);
-        collection::RunSearch(typed, c->lists, c->folders, history, view, settings);
-        bool asPlanned = std::string(query.label) == "rare"     ? hits >= 1 && hits <= 10
-                         : std::string(query.label) == "absent" ? hits == 0
-                                                                : hits > 50;
-        if (!asPlanned) {
-            throw std::runtime_error("unexpected hit count " + std::to_string(hits));
+        c = &Loaded(b.edition, b.articles, false);
+        // Warm the page cache, then check the planted words hit as intended. Not for the cold
+        // runs: there the warm run of the same search has checked them.
+        if (!b.cold) {
+            hits = SearchFloor(*c, b.query.word, 0);
+            collection::RunSearch(typed, c->lists, c->folders, history, view, settings);
+            bool asPlanned = std::string(b.query.label) == "rare"     ? hits >= 1 && hits <= 10
+                             : std::string(b.query.label) == "absent" ? hits == 0
+                                                                      : hits > 50;
+            if (!asPlanned) {
+                throw std::runtime_error("unexpected hit count " + std::to_string(hits));
+            }
         }
     } catch (const std::exception& e) {
         g_errors.push_back(name + ": " + e.what());
@@ -324,34 +415,86 @@ void BM_RunSearch(benchmark::State& state, bench::Edition edition, SearchCase qu
         return;
     }
     const std::size_t capLines = capped ? settings.limit : 0;
+    const bool withRg = RipgrepInstalled();
     PairSamples& samples = g_pairs[name];
+    PairSamples& beside = g_besideRg[name];
     bool forward = true;
+    bool rgFailed = false;
+    auto prepare = [&] {
+        if (b.cold) {
+            DropPageCache();
+        }
+    };
     for (auto _ : state) {
         double floorTime = 0;
         double subjectTime = 0;
+        double rgTime = 0;
         Alternate(forward,
-                  {[&] { floorTime = Timed([&] { benchmark::DoNotOptimize(SearchFloor(*c, query.word, capLines)); }); },
+                  {[&] {
+                       prepare();
+                       floorTime = Timed([&] { benchmark::DoNotOptimize(SearchFloor(*c, b.query.word, capLines)); });
+                   },
                    [&] {
+                       prepare();
                        subjectTime =
                            Timed([&] { collection::RunSearch(typed, c->lists, c->folders, history, view, settings); });
+                   },
+                   [&] {
+                       if (withRg) {
+                           prepare();
+                           rgTime = Timed([&] { rgFailed |= !RunRipgrep(c->folders.pathDados, b.query.word); });
+                       }
                    }});
         samples.subject.push_back(subjectTime);
         samples.floor.push_back(floorTime);
+        if (withRg) {
+            beside.subject.push_back(subjectTime);
+            beside.floor.push_back(rgTime);
+        }
         state.SetIterationTime(subjectTime);
     }
-    state.counters["hits"] = static_cast<double>(hits);
+    if (rgFailed) {
+        g_errors.push_back(name + ": rg failed");
+    }
+    if (!b.cold) {
+        state.counters["hits"] = static_cast<double>(hits);
+    }
     state.counters["floor_ms"] = Median(samples.floor) * 1e3;
     state.counters["ratio"] = Median(samples.subject) / Median(samples.floor);
+    if (withRg) {
+        state.counters["rg_ms"] = Median(beside.floor) * 1e3;
+    }
 }
 
+/// Only the benchmarks the filter names are run: a run of the 100,000-article searches alone
+/// never reads the large collection.
 void RegisterSearches() {
-    for (bench::Edition edition : {bench::Edition::Quarvelo, bench::Edition::Brindamor}) {
-        for (const SearchCase& query : kSearchCases) {
-            std::string name = std::string("RunSearch/") + bench::EditionName(edition) + "/" + query.label;
-            benchmark::RegisterBenchmark(name.c_str(), BM_RunSearch, edition, query)
-                ->UseManualTime()
-                ->Unit(benchmark::kMillisecond)
-                ->MinTime(5.0);
+    const char* cases = std::getenv("BENCH_SEARCH_LARGE");
+    const bool large = cases == nullptr || std::strcmp(cases, "0") != 0;
+    std::vector<SearchBench> benches;
+    for (bool cold : {false, true}) {
+        for (bench::Edition edition : {bench::Edition::Quarvelo, bench::Edition::Brindamor}) {
+            for (const SearchCase& query : kSearchCases) {
+                benches.push_back({edition, query, kSearchArticles, cold});
+            }
+        }
+        if (large) {
+            for (const SearchCase& query : kSearchCases) {
+                benches.push_back({bench::Edition::Quarvelo, query, kLargeSearchArticles, cold});
+            }
+        }
+    }
+    for (const SearchBench& b : benches) {
+        auto* registered = benchmark::RegisterBenchmark(SearchName(b).c_str(), BM_RunSearch, b)
+                               ->UseManualTime()
+                               ->Unit(benchmark::kMillisecond);
+        // The single-thread floor takes about a second a pass over 100,000 warm twins, ten over
+        // cold ones, and minutes over a million cold ones: fixed iterations keep the run bounded,
+        // and the long ones run one repetition.
+        if (b.articles == kLargeSearchArticles || b.cold) {
+            registered->Iterations(b.cold && b.articles == kLargeSearchArticles ? 1 : 3)->Repetitions(1);
+        } else {
+            registered->Iterations(5);
         }
     }
 }
@@ -479,6 +622,16 @@ int PrintSummary() {
         std::snprintf(targetText, sizeof targetText, "<= %.2f", target);
         row(name, ms(subject), ms(floor), ratio, targetText, ratio <= target);
     }
+    for (const auto& [name, samples] : g_besideRg) {
+        if (samples.subject.empty()) {
+            continue;
+        }
+        double subject = Median(samples.subject);
+        double rg = Median(samples.floor);
+        char targetText[32];
+        std::snprintf(targetText, sizeof targetText, "< %.2f", kRgTarget);
+        row(name + " vs rg", ms(subject), ms(rg), rg > 0 ? subject / rg : 0, targetText, subject < kRgTarget * rg);
+    }
     for (const auto& [name, memory] : g_memory) {
         double ratio = memory.listBytes / memory.allowance;
         row(name + " memory", mb(memory.listBytes), mb(memory.fileBytes) + " file", ratio, "<= 1.00 *",
@@ -496,6 +649,15 @@ int PrintSummary() {
     }
     std::printf(
         "ratios are medians over interleaved iterations (subject / floor); for FindKey, time per call / budget\n");
+    std::printf("search floor: one thread, open + read whole + memmem per twin in list order; vs rg: rg -F -l on %u "
+                "threads over the same twins; /cold: page cache dropped before each timed step\n",
+                std::max(1u, std::thread::hardware_concurrency()));
+    if (!RipgrepInstalled()) {
+        std::printf("rg is not installed: the searches ran without it beside (make bench-deps installs it)\n");
+    }
+    for (const std::string& note : g_notes) {
+        std::printf("NOTE %s\n", note.c_str());
+    }
     for (const std::string& error : g_errors) {
         std::printf("ERROR %s\n", error.c_str());
         ++failures;

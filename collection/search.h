@@ -6,6 +6,10 @@
 //                   when more than 50 articles were hits;
 //   second edition: no busy text, " - date<br>  <b>Tipo:</b> ...   <b>Região:</b> ..." suffix,
 //                   notice (and end of the scan) as soon as the result lines number more than 100.
+//
+// The search runs on the calling thread, fed by worker threads that read the twins ahead
+// (collection/parallel_scan.h); it takes their outcomes in list order, so the page, its order
+// and the first failure are those of a plain serial scan.
 
 #include "collection/article_lists.h"
 #include "collection/folders.h"

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs to build, test and run: the one list of them.
-# Does nothing (and touches no network) when all of them are already present. As root it uses
-# apt-get directly, otherwise through sudo; without either it says what to run and stops.
+# Installs every Debian package the project needs to build, test and run: the one list of them;
+# with --bench, also the tools the benchmarks run beside the program (ripgrep), which the program
+# never needs. Does nothing (and touches no network) when all of them are already present. As
+# root it uses apt-get directly, otherwise through sudo; without either it says what to run and
+# stops.
 set -euo pipefail
 
 packages=(
   g++ cmake ninja-build make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6
-  libicu-dev libglib2.0-dev
+  libicu-dev libglib2.0-dev liburing-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   fonts-liberation2 fontconfig
   xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev python3 twm
   cups printer-driver-cups-pdf poppler-utils
 )
+bench_packages=(ripgrep)
+if [ "${1:-}" = "--bench" ]; then
+  packages+=("${bench_packages[@]}")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,85 @@
+#pragma once
+// The search's reading of the text twins, in list order, fed by worker threads that read ahead.
+// Internal to the collection library.
+//
+//   TwinScan scan(lists.listArquivos, count, folders.pathDados, matcher);
+//   for (i = 0; i < count; ++i) { const TwinOutcome& o = scan.Next(i); ... }   // strictly in order
+//
+// The workers (a pool kept for the whole process) claim small chunks of articles, never more than
+// a bounded window ahead of the caller, and do for each twin what a plain serial scan does: open
+// without blocking, take only a regular file, read it whole, match it. Each stores one outcome per
+// article and never throws; the caller takes the outcomes in list order, so results, their order
+// and the first failure are those of the serial scan. Where io_uring is available each worker
+// batches its opens, status checks, reads and closes through a ring of its own; where it is not
+// (older kernels, containers that refuse it) the workers read with plain system calls.
+
+#include "collection/line_list.h"
+#include "collection/twin_match.h"
+
+#include <cstddef>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+namespace collection::detail {
+
+/// What reading and matching one article's twin gave.
+struct TwinOutcome {
+    enum class Kind {
+        Read,       // read whole and matched: position (0 when the query is not in T) and excerpt line
+        OpenFailed, // missing, not openable, not a regular file, or a read error: "Cannot open file"
+        Failed,     // anything else (out of memory): `failure` holds what was thrown
+    };
+    Kind kind = Kind::Read;
+    std::size_t position = 0;
+    std::string excerptLine;
+    std::exception_ptr failure;
+};
+
+/// How the scan reads. The default is what the program uses; tests set others.
+struct ScanOptions {
+    enum class Io {
+        Uring,   // workers batching through io_uring, plain workers where it is unavailable
+        Threads, // plain workers, as when io_uring is refused
+        Serial,  // no workers: each twin read on the calling thread when its turn comes
+    };
+    Io io = Io::Uring;
+    unsigned workers = 0;      // 0: the number of cores, at most 8
+    std::size_t chunk = 32;    // articles a worker claims at a time (and batches through its ring)
+    std::size_t window = 4096; // outcomes held ahead of the caller at most (rounded to whole chunks)
+    void (*beforeArticle)(std::size_t article) = nullptr; // called by the reader of each article (tests)
+};
+
+/// The options of every scan started from now on (not while one runs).
+void SetScanOptions(const ScanOptions& options);
+ScanOptions CurrentScanOptions();
+
+/// The number of worker threads the scans use with the current options (0 for Serial).
+unsigned ScanWorkerCount();
+
+class ScanPool;
+struct ScanJob;
+struct SerialReader;
+
+/// One scan over articles [0, count). `paths`, `pathDados` and `matcher` must outlive it.
+/// The destructor stops the workers and waits until none of them touches the scan any more.
+class TwinScan {
+  public:
+    TwinScan(const LineList& paths, std::size_t count, std::string_view pathDados, const TwinMatcher& matcher);
+    ~TwinScan();
+    TwinScan(const TwinScan&) = delete;
+    TwinScan& operator=(const TwinScan&) = delete;
+
+    /// The outcome of article i, for i = 0, 1, 2, ... in turn. Valid until the next call.
+    const TwinOutcome& Next(std::size_t i);
+
+  private:
+    std::unique_lock<std::mutex> m_turn; // one scan at a time uses the pool
+    ScanPool* m_pool = nullptr;
+    std::unique_ptr<ScanJob> m_job;
+    std::unique_ptr<SerialReader> m_serial;
+};
+
+} // namespace collection::detail

@@ -1,0 +1,381 @@
+// The search fed by read-ahead workers against the plain serial scan, on the same fixtures:
+// the same page byte for byte, or the same first failure with the old page left in place.
+
+#include "app/editions.h"
+#include "collection/errors.h"
+#include "collection/parallel_scan.h"
+#include "collection/search.h"
+#include "collection/uring_reader.h"
+
+#include "collection_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace collection {
+namespace {
+
+using detail::ScanOptions;
+using testing::FakeView;
+using testing::TempDataFolder;
+using testing::TestArticle;
+using namespace std::string_literals;
+
+constexpr std::size_t kArticles = 9; // chunks of 2: article 4 in the third, 8 alone in the last
+
+/// What a twin is made into for a case.
+enum class Twin { Text, Missing, Folder, LiveFifo };
+
+struct ScanCase {
+    std::string name;
+    bool secondEdition = false;
+    const char* query = "NEEDLE";
+    std::vector<TestArticle> articles;
+    std::vector<std::pair<std::size_t, Twin>> changed = {}; // twins made into something else
+    std::size_t pathLines = SIZE_MAX;                       // page paths kept, when fewer than articles
+    int failAt = -1;                                        // the article whose failure is expected
+    void (*beforeArticle)(std::size_t) = nullptr;
+    std::vector<std::pair<std::size_t, std::size_t>> large = {}; // twins made of this many bytes of LF lines
+};
+
+void PrintTo(const ScanCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::vector<TestArticle> Plain(std::size_t n) {
+    std::vector<TestArticle> articles;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string id = std::to_string(i);
+        articles.push_back({"name " + id, "d\\" + id + "\\p" + id, "LINE " + id + " NEEDLE " + id + "\r\n", "c" + id});
+    }
+    return articles;
+}
+
+std::vector<TestArticle> WithTwins(std::vector<std::string> twins) {
+    std::vector<TestArticle> articles = Plain(twins.size());
+    for (std::size_t i = 0; i < twins.size(); ++i) {
+        articles[i].twin = std::move(twins[i]);
+    }
+    return articles;
+}
+
+/// 110 hits by name; the twin after the cap point (article 101 and on) is missing.
+std::vector<TestArticle> CapThenMissing() {
+    std::vector<TestArticle> articles;
+    for (int i = 0; i < 110; ++i) {
+        const std::string id = std::to_string(i);
+        articles.push_back({"needle " + id, "c\\" + id, "TEXT\r\n", "t", "d" + id, "r"});
+    }
+    return articles;
+}
+
+std::string Large(std::size_t bytes) {
+    std::string text;
+    text.reserve(bytes + 64);
+    while (text.size() < bytes) {
+        text += "A LINE OF THE LARGE TWIN WITH LF BREAKS ONLY\n";
+    }
+    return text + "THE NEEDLE AT THE END\n";
+}
+
+/// Holds article 0's reader back, so the chunks after it finish first.
+void HoldFirstChunk(std::size_t article) {
+    if (article == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+}
+
+std::vector<ScanCase> Cases() {
+    std::vector<ScanCase> cases;
+    const std::pair<const char*, Twin> kinds[] = {
+        {"Missing", Twin::Missing}, {"Folder", Twin::Folder}, {"LiveFifo", Twin::LiveFifo}};
+    const std::pair<const char*, std::size_t> places[] = {{"First", 0}, {"Middle", 4}, {"Last", kArticles - 1}};
+    for (const auto& [kind, twin] : kinds) {
+        for (const auto& [place, at] : places) {
+            cases.push_back({std::string(kind) + "At" + place,
+                             false,
+                             "NEEDLE",
+                             Plain(kArticles),
+                             {{at, twin}},
+                             SIZE_MAX,
+                             static_cast<int>(at)});
+        }
+    }
+    cases.push_back({"ShortPathListAtFirst", false, "NEEDLE", Plain(kArticles), {}, 0, 0});
+    cases.push_back({"ShortPathListAtMiddle", false, "NEEDLE", Plain(kArticles), {}, 4, 4});
+    cases.push_back({"ShortPathListAtLast", false, "NEEDLE", Plain(kArticles), {}, kArticles - 1, kArticles - 1});
+    cases.push_back({"LaterFailureFinishesFirst",
+                     false,
+                     "NEEDLE",
+                     Plain(kArticles),
+                     {{1, Twin::Missing}, {2, Twin::LiveFifo}, {6, Twin::Missing}},
+                     SIZE_MAX,
+                     1,
+                     HoldFirstChunk});
+    cases.push_back(
+        {"SlowFirstChunkWithoutFailure", false, "NEEDLE", Plain(kArticles), {}, SIZE_MAX, -1, HoldFirstChunk});
+    cases.push_back({"BreakKinds", false, "NEEDLE",
+                     WithTwins({"A\nB NEEDLE\nC\n", "A\rB NEEDLE\rC", "A\n\rB NEEDLE\n\rC", "", "X\0NEEDLE\r\n"s,
+                                "NEEDLE", "A\r\r\nNEEDLE\r\n", "NO WORD\r\n", "\r\nNEEDLE"})});
+    cases.push_back({"QueryWithBreakBytes", false, "B\r\nC", WithTwins({"A\nB\nC\n", "B\rC", "B\r\nC", "BC"})});
+    cases.push_back({"LargerThanAnyBuffer",
+                     false,
+                     "NEEDLE",
+                     WithTwins({"NEEDLE\r\n", "", "NEEDLE\n", "", "x"}),
+                     {},
+                     SIZE_MAX,
+                     -1,
+                     nullptr,
+                     {{1, 20u << 20}, {3, 3u << 20}}});
+    cases.push_back({"SecondEditionCapWithMissingTwinAfterIt",
+                     true,
+                     "NEEDLE",
+                     CapThenMissing(),
+                     {{101, Twin::Missing}, {105, Twin::LiveFifo}}});
+    cases.push_back({"SecondEditionMissingTwinBeforeTheCap",
+                     true,
+                     "NEEDLE",
+                     CapThenMissing(),
+                     {{99, Twin::Missing}},
+                     SIZE_MAX,
+                     99});
+    cases.push_back(
+        {"FirstEditionReadsPastFiftyHits", false, "NEEDLE", CapThenMissing(), {{109, Twin::Missing}}, SIZE_MAX, 109});
+    return cases;
+}
+
+struct Outcome {
+    std::string page;
+    std::string error;
+};
+
+class ParallelScanTest : public ::testing::TestWithParam<std::tuple<ScanCase, ScanOptions::Io>> {
+  protected:
+    void SetUp() override {
+        const ScanCase& c = std::get<0>(GetParam());
+        std::vector<TestArticle> articles = c.articles;
+        for (const auto& [at, bytes] : c.large) {
+            articles[at].twin = Large(bytes);
+        }
+        for (const auto& [at, twin] : c.changed) {
+            articles[at].writeTwin = false;
+        }
+        testing::WriteCollection(dir, articles, c.secondEdition);
+        for (const auto& [at, twin] : c.changed) {
+            const std::string path = ToFileSystemPath(dir.TwinPath(articles[at].path));
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            if (twin == Twin::Folder) {
+                std::filesystem::create_directories(path);
+            } else if (twin == Twin::LiveFifo) {
+                ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+                // Both ends held open here, with bytes waiting: a reader would get them.
+                const int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+                ASSERT_GE(fd, 0);
+                ASSERT_EQ(::write(fd, "NEEDLE\r\n", 8), 8);
+                fifos.push_back(fd);
+            }
+        }
+        if (c.secondEdition) {
+            FillArticleLists(ReadIndexListFiles(dir.Folders()), lists);
+        } else {
+            LoadCollection(dir.Folders(), lists);
+        }
+        if (c.pathLines != SIZE_MAX) {
+            std::string paths;
+            for (std::size_t i = 0; i < c.pathLines; ++i) {
+                paths += articles[i].path + "\r\n";
+            }
+            lists.listArquivos.Assign(paths);
+        }
+        settings = c.secondEdition ? app::BrindamorSearch() : app::QuarveloSearch();
+    }
+    void TearDown() override {
+        detail::SetScanOptions({});
+        for (int fd : fifos) {
+            ::close(fd);
+        }
+    }
+
+    void Use(ScanOptions::Io io) {
+        ScanOptions options;
+        options.io = io;
+        options.workers = 3;
+        options.chunk = 2;
+        options.window = 6;
+        options.beforeArticle = std::get<0>(GetParam()).beforeArticle;
+        detail::SetScanOptions(options);
+    }
+
+    Outcome Build(ScanOptions::Io io) {
+        Use(io);
+        try {
+            return {BuildResultPage(std::get<0>(GetParam()).query, lists, dir.Folders(), settings), ""};
+        } catch (const std::exception& e) {
+            return {"", e.what()};
+        }
+    }
+
+    TempDataFolder dir;
+    ArticleLists lists;
+    SearchSettings settings;
+    std::vector<int> fifos;
+};
+
+TEST_P(ParallelScanTest, SameAsTheSerialScan) {
+    const ScanCase& c = std::get<0>(GetParam());
+    const Outcome serial = Build(ScanOptions::Io::Serial);
+    if (c.failAt < 0) {
+        EXPECT_EQ(serial.error, "");
+    } else if (c.pathLines != SIZE_MAX) {
+        EXPECT_EQ(serial.error, "List index out of bounds (" + std::to_string(c.failAt) + ")");
+    } else {
+        EXPECT_EQ(serial.error, "Cannot open file " + ToFileSystemPath(dir.TwinPath(c.articles[c.failAt].path)));
+    }
+    for (int round = 0; round < 3; ++round) {
+        const Outcome parallel = Build(std::get<1>(GetParam()));
+        EXPECT_EQ(parallel.error, serial.error) << "round " << round;
+        EXPECT_TRUE(parallel.page == serial.page) << "round " << round;
+    }
+
+    // Through RunSearch, a failure leaves the old page as it was.
+    dir.WriteList("search.html", "old page");
+    PageHistory history;
+    FakeView view;
+    Use(std::get<1>(GetParam()));
+    try {
+        RunSearch(c.query, lists, dir.Folders(), history, view, settings);
+    } catch (const std::exception& e) {
+        EXPECT_EQ(e.what(), serial.error);
+    }
+    EXPECT_EQ(dir.ReadOutput("search.html"), serial.error.empty() ? serial.page : "old page");
+}
+
+std::string IoName(ScanOptions::Io io) {
+    return io == ScanOptions::Io::Uring ? "Uring" : io == ScanOptions::Io::Threads ? "Threads" : "Serial";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ParallelScanTest,
+                         ::testing::Combine(::testing::ValuesIn(Cases()),
+                                            ::testing::Values(ScanOptions::Io::Uring, ScanOptions::Io::Threads)),
+                         [](const auto& info) {
+                             return std::get<0>(info.param).name + "_" + IoName(std::get<1>(info.param));
+                         });
+
+std::size_t CountEntries(const char* folder) {
+    std::size_t n = 0;
+    if (DIR* d = ::opendir(folder)) {
+        while (::readdir(d) != nullptr) {
+            ++n;
+        }
+        ::closedir(d);
+    }
+    return n;
+}
+
+/// The process's own threads, not counting the kernel's io_uring workers (which come and go
+/// on their own, within the bound each ring sets).
+std::size_t CountThreads() {
+    std::size_t n = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        const std::string comm = TempDataFolder::ReadBytes(task.path().string() + "/comm");
+        n += comm.rfind("iou-", 0) == 0 ? 0 : 1;
+    }
+    return n;
+}
+
+class ScanResourcesTest : public ::testing::TestWithParam<ScanOptions::Io> {
+  protected:
+    void TearDown() override { detail::SetScanOptions({}); }
+};
+
+TEST_P(ScanResourcesTest, SearchesLeaveNoThreadOrDescriptorBehind) {
+    TempDataFolder dir;
+    std::vector<TestArticle> articles = Plain(300);
+    articles[250].writeTwin = false; // every other search fails late
+    testing::WriteCollection(dir, articles);
+    ArticleLists lists;
+    LoadCollection(dir.Folders(), lists);
+    ScanOptions options;
+    options.io = GetParam();
+    detail::SetScanOptions(options);
+
+    auto search = [&](int round) {
+        if (round % 2 == 1) {
+            EXPECT_THROW(BuildResultPage("NEEDLE", lists, dir.Folders(), app::QuarveloSearch()), FileOpenError);
+        } else {
+            SearchSettings capped = app::QuarveloSearch();
+            capped.notice = SearchSettings::Notice::DuringScanWhenLinesAbove;
+            capped.limit = 100; // ends the scan before the missing twin
+            EXPECT_NE(BuildResultPage("NEEDLE", lists, dir.Folders(), capped).find("LINE 49 <b>NEEDLE</b>"),
+                      std::string::npos);
+        }
+    };
+    search(0);
+    search(1);
+    const std::size_t threads = CountThreads();
+    const std::size_t descriptors = CountEntries("/proc/self/fd");
+    for (int round = 0; round < 20; ++round) {
+        search(round);
+    }
+    EXPECT_EQ(CountThreads(), threads);
+    EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors);
+    EXPECT_EQ(detail::ScanWorkerCount(), std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+}
+
+INSTANTIATE_TEST_SUITE_P(Io, ScanResourcesTest, ::testing::Values(ScanOptions::Io::Uring, ScanOptions::Io::Threads),
+                         [](const auto& info) { return IoName(info.param); });
+
+/// The ring on its own: only regular files are read, whole.
+TEST(UringReaderTest, ReadsRegularFilesOnlyAndWhole) {
+    auto reader = detail::UringReader::Create(8);
+    if (!reader) {
+        GTEST_SKIP() << "io_uring is unavailable here; the search uses plain workers";
+    }
+    TempDataFolder dir;
+    const std::string base = ToFileSystemPath(dir.Root());
+    TempDataFolder::WriteBytes(base + "regular", "REGULAR BYTES");
+    TempDataFolder::WriteBytes(base + "empty", "");
+    std::filesystem::create_directories(base + "folder");
+    ASSERT_EQ(::mkfifo((base + "fifo").c_str(), 0600), 0);
+    const int writer = ::open((base + "fifo").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
+    ASSERT_EQ(::write(writer, "PIPE", 4), 4);
+
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"regular", "REGULAR BYTES"}, {"fifo", "-"}, {"missing", "-"}, {"folder", "-"}, {"empty", ""}};
+    std::vector<detail::UringReader::Item> items(expected.size());
+    for (std::size_t j = 0; j < items.size(); ++j) {
+        items[j].path = base + expected[j].first;
+    }
+    detail::GrowingBuffer arena;
+    // Whole paths, then paths opened from their folder, twice each: buffers and ring reused.
+    const int folderFd = ::open(base.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folderFd, 0);
+    const detail::UringReader::Folder folders[] = {{}, {folderFd, base.size()}};
+    for (int round = 0; round < 4; ++round) {
+        ASSERT_TRUE(reader->ReadBatch(items, items.size(), arena, folders[round / 2]));
+        for (std::size_t j = 0; j < items.size(); ++j) {
+            const std::string got = items[j].opened ? std::string(items[j].data, items[j].size) : "-";
+            EXPECT_EQ(got, expected[j].second) << expected[j].first << " round " << round;
+        }
+    }
+    ::close(folderFd);
+    char pipe[8];
+    EXPECT_EQ(::read(writer, pipe, sizeof pipe), 4); // what the writer put there is still unread
+    ::close(writer);
+}
+
+} // namespace
+} // namespace collection
