@@ -32,7 +32,8 @@ GRID_LEFT, GRID_TOP, GRID_W, ROW_H = 6, TOP_H + BAR_H + 85, 169, 15
 
 
 class Brindamor(common.Reader):
-    TITLE = "Brindamor"
+    def __init__(self, session, exe, sample, closer, shots=None):
+        super().__init__(session, exe, sample, closer, shots=shots, title="Brindamor")
 
     def view_rect(self, panel_shown=True):
         # Inside the one-pixel frame the view draws while it has the focus.
