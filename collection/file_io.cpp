@@ -154,20 +154,25 @@ std::pair<std::string, std::string> SplitFolder(const std::string& path) {
     return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
+/// What the temporaries of a write are called: the target's name, this marker, six random
+/// letters or digits.
+constexpr const char* kTempMarker = ".tmp-";
+
 bool IsTempNameChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
 
 /// Removes what a write that was killed before its rename left beside `target`: files named
-/// like its temporaries (name + "." + six letters or digits), still private (mode 0600, which
-/// the write changes only right before the rename) and owned by this user.
+/// like its temporaries (name + ".tmp-" + six letters or digits), still private (mode 0600,
+/// which the write changes only right before the rename) and owned by this user. The marker in
+/// the name keeps a user's own "page.html.backup" out of reach.
 void RemoveLeftoverTemporaries(const std::string& target) {
     const auto [folder, name] = SplitFolder(target);
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) {
         return;
     }
-    const std::string prefix = name + ".";
+    const std::string prefix = name + kTempMarker;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view entryName(entry->d_name);
         if (entryName.size() != prefix.size() + 6 || entryName.substr(0, prefix.size()) != prefix ||
@@ -218,7 +223,7 @@ void WriteWholeFile(std::string_view path, std::string_view bytes) {
         throw FileCreateError(std::string(path));
     }
     RemoveLeftoverTemporaries(target);
-    std::string temp = target + ".XXXXXX";
+    std::string temp = target + kTempMarker + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
         // A folder that takes no new file may still hold a writable page: write it in place.

@@ -26,7 +26,7 @@ bool ReadWholeFileUpTo(std::string_view path, std::size_t maxBytes, std::string&
 
 /// Replaces the file's content with `bytes`; any failure throws FileCreateError(path).
 /// - An existing file that may not be written is left as it is.
-/// - Otherwise the bytes go to a temporary file beside the target (path + ".XXXXXX"), which is
+/// - Otherwise the bytes go to a temporary file beside the target (path + ".tmp-XXXXXX"), which is
 ///   then renamed over it: a failed write leaves the old file whole and removes the temporary
 ///   file. A symbolic link at path is replaced, never written through. Temporaries that a
 ///   killed write left beside the target are removed first.

@@ -169,13 +169,14 @@ TEST(WriteWholeFileTest, LeftoversOfAKilledWriteAreRemovedAtTheNextWrite) {
         bool removed;
     };
     const Entry entries[] = {
-        {"search.html.a1B2c3", 0600, true},  // a killed write's temporary
-        {"search.html.Zz9Yy8", 0600, true},  //
-        {"search.html.backup", 0644, false}, // a file of the user's: not private
-        {"search.html.ab", 0600, false},     // not the temporaries' length
-        {"search.html.a1-2c3", 0600, false}, // not their letters
-        {"other.html.a1B2c3", 0600, false},  // another file's
-        {"search.htmlXa1B2c3", 0600, false}, // no dot
+        {"search.html.tmp-a1B2c3", 0600, true},  // a killed write's temporary
+        {"search.html.tmp-Zz9Yy8", 0600, true},  //
+        {"search.html.backup", 0600, false},     // a file of the user's, private too
+        {"search.html.tmp-backup", 0644, false}, // a file of the user's: not private
+        {"search.html.tmp-ab", 0600, false},     // not the temporaries' length
+        {"search.html.tmp-a1-2c3", 0600, false}, // not their letters
+        {"other.html.tmp-a1B2c3", 0600, false},  // another file's
+        {"search.htmltmp-a1B2c3", 0600, false},  // no dot
     };
     for (const Entry& e : entries) {
         dir.WriteList(e.name, "left");
