@@ -3,8 +3,12 @@
 #include "collection/errors.h"
 #include "collection/folders.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
+
+#include <dirent.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -91,12 +95,45 @@ std::string ReadWholeFile(std::string_view path) {
     return bytes;
 }
 
+bool ReadWholeFileUpTo(std::string_view path, std::size_t maxBytes, std::string& bytes) {
+    const std::string fsPath = ToFileSystemPath(path);
+    // A pipe or a device is not even opened (opening some devices acts on them); the open
+    // checks again, without waiting, for what changed in between.
+    struct stat st {};
+    if (::stat(fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        throw FileOpenError(std::string(path));
+    }
+    detail::InputFile file(fsPath.c_str(), path);
+    if (file.Size() > maxBytes) {
+        return false;
+    }
+    // Read to the end, not to the size taken: a file may grow meanwhile, and some (under /proc)
+    // give a size of 0 whatever they hold. One byte more than the limit tells a larger file.
+    std::string read;
+    std::size_t want = file.Size() + 1;
+    for (;;) {
+        const std::size_t at = read.size();
+        read.resize(at + want);
+        const std::size_t got = file.Read(read.data() + at, want);
+        read.resize(at + got);
+        if (read.size() > maxBytes) {
+            return false;
+        }
+        if (got < want) {
+            break; // the end of the file
+        }
+        want = std::min<std::size_t>(64 * 1024, maxBytes + 1 - read.size());
+    }
+    bytes = std::move(read);
+    return true;
+}
+
 namespace {
 
 bool WriteAll(int fd, std::string_view bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t put = ::pwrite(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
         if (put < 0) {
             if (errno != EINTR) {
                 return false;
@@ -106,6 +143,73 @@ bool WriteAll(int fd, std::string_view bytes) {
         }
     }
     return true;
+}
+
+/// "/x/output/search.html" -> {"/x/output/", "search.html"}; "page" -> {"./", "page"}.
+std::pair<std::string, std::string> SplitFolder(const std::string& path) {
+    const auto slash = path.find_last_of('/');
+    if (slash == std::string::npos) {
+        return {"./", path};
+    }
+    return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+/// What the temporaries of a write are called: the target's name, this marker, six random
+/// letters or digits.
+constexpr const char* kTempMarker = ".tmp-";
+
+bool IsTempNameChar(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+/// Removes what a write that was killed before its rename left beside `target`: files named
+/// like its temporaries (name + ".tmp-" + six letters or digits), still private (mode 0600,
+/// which the write changes only right before the rename) and owned by this user. The marker in
+/// the name keeps a user's own "page.html.backup" out of reach.
+void RemoveLeftoverTemporaries(const std::string& target) {
+    const auto [folder, name] = SplitFolder(target);
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) {
+        return;
+    }
+    const std::string prefix = name + kTempMarker;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view entryName(entry->d_name);
+        if (entryName.size() != prefix.size() + 6 || entryName.substr(0, prefix.size()) != prefix ||
+            !std::all_of(entryName.begin() + static_cast<std::ptrdiff_t>(prefix.size()), entryName.end(),
+                         IsTempNameChar)) {
+            continue;
+        }
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            (st.st_mode & 07777) == 0600 && st.st_uid == ::geteuid()) {
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+/// Writes `bytes` over the existing file `target` itself, for a folder that takes no new file.
+/// Only a regular file of one name is written, never through a symbolic link and never a pipe
+/// or a device (the open does not wait for a reader). The space is reserved before the first
+/// old byte is touched, so a full disk fails with the old page intact; the file is cut to the
+/// new length only after everything is written.
+bool WriteInPlace(const std::string& target, std::string_view bytes) {
+    struct stat st {};
+    if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        return false;
+    }
+    const int fd = ::open(target.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1;
+    if (ok && !bytes.empty()) {
+        ok = ::posix_fallocate(fd, 0, static_cast<off_t>(bytes.size())) == 0;
+    }
+    ok = ok && WriteAll(fd, bytes) && ::ftruncate(fd, static_cast<off_t>(bytes.size())) == 0;
+    ok = (::close(fd) == 0) && ok;
+    return ok;
 }
 
 } // namespace
@@ -118,17 +222,12 @@ void WriteWholeFile(std::string_view path, std::string_view bytes) {
     if (exists && ::access(target.c_str(), W_OK) != 0) {
         throw FileCreateError(std::string(path));
     }
-    std::string temp = target + ".XXXXXX";
+    RemoveLeftoverTemporaries(target);
+    std::string temp = target + kTempMarker + "XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {
-        // A folder that takes no new file may still hold a writable target: write it in place.
-        const int direct =
-            exists && (errno == EACCES || errno == EPERM) ? ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC) : -1;
-        const bool ok = direct >= 0 && WriteAll(direct, bytes);
-        if (direct >= 0 && ::close(direct) != 0) {
-            throw FileCreateError(std::string(path));
-        }
-        if (!ok) {
+        // A folder that takes no new file may still hold a writable page: write it in place.
+        if (!(exists && (errno == EACCES || errno == EPERM) && WriteInPlace(target, bytes))) {
             throw FileCreateError(std::string(path));
         }
         return;
@@ -146,6 +245,7 @@ void WriteWholeFile(std::string_view path, std::string_view bytes) {
     }
     ok = ok && ::fchmod(fd, mode) == 0;
     ok = (::close(fd) == 0) && ok;
+    // The rename replaces a symbolic link itself, never the file it points to.
     ok = ok && ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
         ::unlink(temp.c_str());

@@ -20,13 +20,21 @@ bool FileExists(std::string_view path);
 /// throws FileOpenError(path).
 std::string ReadWholeFile(std::string_view path);
 
+/// The same, unless the file holds more than `maxBytes`: then nothing is read and the result is
+/// false (`bytes` untouched). A pipe or device in place of the file fails without being waited on.
+bool ReadWholeFileUpTo(std::string_view path, std::size_t maxBytes, std::string& bytes);
+
 /// Replaces the file's content with `bytes`; any failure throws FileCreateError(path).
 /// - An existing file that may not be written is left as it is.
-/// - Otherwise the bytes go to a temporary file beside the target, which is then renamed over
-///   it: a failed write leaves the old file whole and removes the temporary file.
+/// - Otherwise the bytes go to a temporary file beside the target (path + ".tmp-XXXXXX"), which is
+///   then renamed over it: a failed write leaves the old file whole and removes the temporary
+///   file. A symbolic link at path is replaced, never written through. Temporaries that a
+///   killed write left beside the target are removed first.
 /// - When the folder takes no new file (creating one there is not permitted) but the target
-///   exists and may be written, the target is truncated and written in place: a write that
-///   fails there (a full disk, an I/O error) can leave it empty or half written.
+///   exists and may be written, it is written in place, but only a regular file with one name,
+///   reached through no link (a pipe or device fails at once): its space is reserved first, so
+///   a full disk fails before an old byte changes; then it is written and cut to length (an I/O
+///   error during the write can still leave it half written).
 void WriteWholeFile(std::string_view path, std::string_view bytes);
 
 namespace detail {

@@ -82,8 +82,7 @@ void TformMain::GridNomesDrawCell(QObject* sender, int col, int row, const QRect
     if (row >= 0 && static_cast<std::size_t>(row) < m_lists.listNomes.size()) {
         canvas.setFont(grid->font());
         canvas.setPen(text);
-        platform::DrawMnemonicText(canvas, rect,
-                                   platform::FromCp1252(m_lists.listNomes[static_cast<std::size_t>(row)]));
+        platform::DrawMnemonicText1252(canvas, rect, m_lists.listNomes[static_cast<std::size_t>(row)]);
     }
 }
 

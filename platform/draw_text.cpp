@@ -1,6 +1,10 @@
 #include "platform/draw_text.h"
 
+#include "platform/cp1252.h"
+
 #include <QFontMetrics>
+
+#include <algorithm>
 
 namespace platform {
 
@@ -68,10 +72,23 @@ qreal drawRun(QPainter& painter, const QFontMetricsF& metrics, qreal x, qreal ba
 
 } // namespace
 
-void DrawMnemonicText(QPainter& painter, const QRect& rect, const QString& text) {
+qsizetype ShownLength(int width) {
+    const qsizetype characters = 2 * static_cast<qsizetype>(std::max(width, 0)) + 16;
+    return 2 * characters + 2;
+}
+
+void DrawMnemonicText1252(QPainter& painter, const QRect& rect, std::string_view bytes) {
     if (rect.isEmpty()) {
         return;
     }
+    DrawMnemonicText(painter, rect, FromCp1252(bytes.substr(0, static_cast<std::size_t>(ShownLength(rect.width())))));
+}
+
+void DrawMnemonicText(QPainter& painter, const QRect& rect, const QString& whole) {
+    if (rect.isEmpty()) {
+        return;
+    }
+    const QString text = whole.left(ShownLength(rect.width()));
     painter.save();
     painter.setClipRect(rect, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     const QFont plainFont = painter.font();

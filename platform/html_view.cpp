@@ -1,10 +1,12 @@
 #include "platform/html_view.h"
 
+#include "collection/errors.h"
 #include "collection/file_io.h"
 #include "collection/folders.h"
 #include "platform/application.h"
 #include "platform/cp1252.h"
 #include "platform/modal.h"
+#include "platform/page_structure.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
@@ -27,6 +29,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace platform {
 
@@ -123,6 +126,13 @@ QString MarkStyleSheetLinks(const QString& html) {
     return out;
 }
 
+/// What the view shows in place of a page larger than it lays out.
+QString TooLargeNotice() {
+    return QStringLiteral("<p><b>Esta p\u00e1gina \u00e9 grande demais para ser mostrada.</b></p>"
+                          "<p>O programa mostra p\u00e1ginas de at\u00e9 %1 MB.</p>")
+        .arg(THtmlView::kMaxPageBytes / (1024 * 1024));
+}
+
 /// The selected text with the document's own separators as CR LF; picture placeholders dropped.
 QString WithCrLf(const QString& selected) {
     QString out;
@@ -136,6 +146,7 @@ QString WithCrLf(const QString& selected) {
             out += QLatin1String("\r\n");
             break;
         case 0xFFFC: // an embedded picture
+        case 0x200B: // a break opportunity in an overlong word
             break;
         default:
             out += c;
@@ -200,14 +211,17 @@ void THtmlView::ShowPage(const QString& html, const std::string& name, const std
     }
     document()->setBaseUrl(d->resourceFolder.isEmpty() ? QUrl() : QUrl::fromLocalFile(d->resourceFolder));
     setExtraSelections({});
-    setHtml(html);
+    setHtml(LimitPageStructure(html));
     d->fileName = name;
     d->cleared = false;
     d->caret = d->selStart = d->selEnd = 0;
-    // Make the scroll range match the new document before the position is set.
-    document()->documentLayout()->documentSize();
-    horizontalScrollBar()->setValue(scroll.x());
-    verticalScrollBar()->setValue(scroll.y());
+    // The layout runs in steps from the event loop; only a position to restore waits for it
+    // (the scroll range must match the new document before the position is set).
+    if (!scroll.isNull()) {
+        document()->documentLayout()->documentSize();
+        horizontalScrollBar()->setValue(scroll.x());
+        verticalScrollBar()->setValue(scroll.y());
+    }
 }
 
 void THtmlView::ShowHtmlText(const std::string& html, const std::string& referenceName) {
@@ -222,15 +236,20 @@ void THtmlView::OpenDocumentFile(const std::string& path) {
     if (!collection::FileExists(fsPath)) {
         throw ViewError(kMissingFile + fsPath);
     }
-    QFile f(DecodeFileName(fsPath));
-    if (!f.open(QIODevice::ReadOnly)) {
+    std::string bytes;
+    bool fits = false;
+    try {
+        fits = collection::ReadWholeFileUpTo(fsPath, kMaxPageBytes, bytes);
+    } catch (const collection::Error&) {
         throw ViewError("Cannot open file " + fsPath);
     }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        throw ViewError("Cannot open file " + fsPath);
+    if (!fits) {
+        // Laid out, such a page would hold the window for a long while and take gigabytes.
+        ShowPage(TooLargeNotice(), file, FolderOf(file), false);
+        return;
     }
-    ShowPage(MarkStyleSheetLinks(DecodePage(bytes)), file, FolderOf(file), file == d->fileName);
+    ShowPage(MarkStyleSheetLinks(DecodePage(QByteArray::fromStdString(bytes))), file, FolderOf(file),
+             file == d->fileName);
     if (hash != std::string::npos && hash + 1 < path.size()) {
         scrollToAnchor(FromCp1252(std::string_view(path).substr(hash + 1)));
     }
@@ -405,42 +424,67 @@ void THtmlView::RaiseHotSpotClick(const QString& href) {
     }
 }
 
-QVariant THtmlView::loadResource(int type, const QUrl& name) {
-    // What the view refuses is an empty resource, never an invalid one: for an invalid answer
-    // the document would go and open the file itself.
-    const QVariant refused = QVariant(QByteArray());
+namespace {
+
+/// The picture shown where a page's picture is refused or missing: the text layout's own
+/// "no picture" mark, or a transparent pixel where the style has none.
+const QImage& RefusedPicture() {
+    static const QImage picture = [] {
+        QImage mark(QStringLiteral(":/qt-project.org/styles/commonstyle/images/file-16.png"));
+        if (mark.isNull()) {
+            mark = QImage(1, 1, QImage::Format_ARGB32);
+            mark.fill(Qt::transparent);
+        }
+        return mark;
+    }();
+    return picture;
+}
+
+} // namespace
+
+std::optional<QByteArray> THtmlView::ReadResource(const QUrl& name) const {
     QString local;
     if (name.isLocalFile()) {
         local = name.toLocalFile();
-    } else if (name.isRelative() && !d->resourceFolder.isEmpty()) {
+    } else if (name.isRelative() && !name.path().isEmpty() && !d->resourceFolder.isEmpty()) {
         local = d->resourceFolder + name.path(QUrl::FullyDecoded);
     } else {
-        return refused;
+        return std::nullopt; // qrc:, web addresses, data: and every other scheme
     }
     local.replace(QLatin1Char('\\'), QLatin1Char('/'));
     local = QDir::cleanPath(local);
-    // Only regular files: a pipe would block the page's layout for good and a device file would
-    // never end. Pictures and style sheets that are not there are simply not shown.
-    if (!collection::FileExists(QFile::encodeName(local).toStdString())) {
-        return refused;
+    // Only regular files, opened without waiting: a pipe would block the page's layout for good
+    // and a device would never end. What is missing, too large or unreadable is simply not shown.
+    std::string bytes;
+    try {
+        if (!collection::ReadWholeFileUpTo(QFile::encodeName(local).toStdString(), kMaxResourceBytes, bytes)) {
+            return std::nullopt;
+        }
+    } catch (const collection::Error&) {
+        return std::nullopt;
     }
-    QFile f(local);
-    if (!f.open(QIODevice::ReadOnly)) {
-        return refused;
-    }
-    const QByteArray bytes = f.readAll();
+    return QByteArray::fromStdString(bytes);
+}
+
+QVariant THtmlView::loadResource(int type, const QUrl& name) {
+    // Every picture, style sheet and other resource of a page comes here, whatever form its
+    // address takes, and always gets an answer: a refused picture is the "no picture" mark,
+    // never an invalid or empty answer, for then the document or the text layout would go and
+    // open the file itself (the layout does so for any picture name that gives no image).
+    const std::optional<QByteArray> bytes = ReadResource(name);
     switch (type) {
     case QTextDocument::ImageResource: {
         QImage image;
-        if (!image.loadFromData(bytes)) {
-            return refused;
+        if (bytes && image.loadFromData(*bytes)) {
+            return image;
         }
-        return image;
+        return RefusedPicture();
     }
     case QTextDocument::StyleSheetResource:
-        return FromCp1252(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+        return bytes ? FromCp1252(std::string_view(bytes->constData(), static_cast<size_t>(bytes->size())))
+                     : QString(QLatin1String(""));
     default:
-        return bytes;
+        return bytes ? *bytes : QByteArray("");
     }
 }
 

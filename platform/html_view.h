@@ -19,8 +19,10 @@
 
 class QPrinter;
 
+#include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -37,6 +39,12 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
   public:
     enum class BorderStyle { htNone, htFocused };
 
+    /// The largest page file the view lays out: a larger one is not read, and the view shows a
+    /// notice in its place (DocumentFileName is still the page's path).
+    static constexpr std::size_t kMaxPageBytes = 4 * 1024 * 1024;
+    /// The largest picture or style sheet a page may load; a larger one is not shown.
+    static constexpr std::size_t kMaxResourceBytes = 16 * 1024 * 1024;
+
     explicit THtmlView(QWidget* parent = nullptr);
     ~THtmlView() override;
 
@@ -45,7 +53,8 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
     void ShowHtmlText(const std::string& html, const std::string& referenceName) override;
     /// Missing file: throws ViewError("Can't locate file: " + path), an unreadable one
     /// ViewError("Cannot open file " + path), the view unchanged; path as the file system saw
-    /// it ("\" as "/"), while DocumentFileName keeps the path as given.
+    /// it ("\" as "/"), while DocumentFileName keeps the path as given. A page over
+    /// kMaxPageBytes is not read: the view shows its notice in the page's place.
     void OpenDocumentFile(const std::string& path) override;
 
     /// Empties the document; DocumentFileName stays as it was.
@@ -108,6 +117,9 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
+    /// The bytes of a page's resource through the view's one road: local files only, resolved
+    /// against the page's folder, regular files of at most kMaxResourceBytes; nothing otherwise.
+    std::optional<QByteArray> ReadResource(const QUrl& name) const;
     void ShowPage(const QString& html, const std::string& name, const std::string& folder, bool keepScroll);
     void ApplySelection();
     void SyncFromTextCursor();

@@ -10,11 +10,19 @@ namespace platform {
 
 namespace {
 
+// A message quotes at most this much of a path or link: a box lays out its whole text before it
+// shows, and a path of a megabyte from a hostile list would hold the window for many seconds.
+constexpr qsizetype kShownMessageLength = 4096;
+
 class QtModalHost final : public ModalHost {
   public:
     void MessageBox(QWidget* owner, const QString& text, const QString& caption, MessageIcon icon) override {
         const QMessageBox::Icon qtIcon = icon == MessageIcon::Error ? QMessageBox::Critical : QMessageBox::Information;
-        QMessageBox box(qtIcon, caption, text, QMessageBox::Ok, owner);
+        QMessageBox box(qtIcon, caption, QString(), QMessageBox::Ok, owner);
+        // Messages quote paths and links from the collection: shown as they are, never read as
+        // markup (a picture in a path would be loaded, a link in it would be clickable).
+        box.setTextFormat(Qt::PlainText);
+        box.setText(text.size() > kShownMessageLength ? text.left(kShownMessageLength) + QStringLiteral("...") : text);
         // Task-modal: no window of the program takes input until the box is closed.
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();

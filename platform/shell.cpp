@@ -5,6 +5,7 @@
 
 #include "platform/cp1252.h"
 
+#include <string_view>
 #include <utility>
 
 namespace platform {
@@ -39,7 +40,26 @@ bool openWithDesktop(const std::string& link) {
 
 } // namespace
 
+bool IsWebOrMailLink(std::string_view link) {
+    const auto colon = link.find(':');
+    if (colon == std::string_view::npos || colon == 0) {
+        return false;
+    }
+    std::string scheme;
+    for (const char c : link.substr(0, colon)) {
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!letter && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') {
+            return false;
+        }
+        scheme += static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    }
+    return scheme == "http" || scheme == "https" || scheme == "ftp" || scheme == "mailto";
+}
+
 bool ShellOpen(const std::string& link) {
+    if (!IsWebOrMailLink(link)) {
+        return false;
+    }
     const ShellOpenHandler& handler = handlerOverride();
     return handler ? handler(link) : openWithDesktop(link);
 }

@@ -73,8 +73,10 @@ def is_highlight(p):
 
 
 class Reader:
-    def __init__(self, session, exe, sample, closer, env=None, shots=None, prepare=None, name="reader"):
+    def __init__(self, session, exe, sample, closer, env=None, shots=None, prepare=None, name="reader",
+                 starter=None, title="Quarvelo"):
         self.session = session
+        self.title = title
         self.shots = shots
         self.closer = closer
         self.home = os.path.join(session.tmp, name)
@@ -85,7 +87,7 @@ class Reader:
         shutil.copytree(sample, self.output)
         if prepare:
             prepare(self.output)
-        self.process = session.start([self.exe], env=env)
+        self.process = session.start((starter or []) + [self.exe], env=env)
         self.window = session.wait_for(self.main_window, "the main window", timeout=60)
         session.wait_for(lambda: self.status_windows() == [], "the status window to close", timeout=30)
         session.wait_for(self.has_painted, "the main window to paint", timeout=30)
@@ -95,7 +97,7 @@ class Reader:
         if self.process.poll() is not None:
             raise E2EError(f"the program exited early with {self.process.returncode}: "
                            f"{self.process.stderr.read().decode(errors='replace')}")
-        for window in self.session.windows_named("^Quarvelo$"):
+        for window in self.session.windows_named(f"^{self.title}$"):
             geometry = self.session.geometry(window)
             if geometry and geometry[2] >= 600:
                 return window
@@ -103,7 +105,7 @@ class Reader:
 
     def status_windows(self):
         found = []
-        for window in self.session.windows_named("^Quarvelo$"):
+        for window in self.session.windows_named(f"^{self.title}$"):
             geometry = self.session.geometry(window)
             if geometry and geometry[2] < 600:
                 found.append(window)

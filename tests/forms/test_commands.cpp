@@ -315,11 +315,17 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"anchorHere", "#x", true, false, false, false, LinkCase::HomePage},
         LinkCase{"anchorInPage", commands_test::PagePath(1) + "#x", true, false, false, false, LinkCase::HomePage},
         LinkCase{"folderUp", "..\\x.htm", true, true, false, false, LinkCase::HomePage},
-        LinkCase{"dotSlashIsNoFolderUp", "./x", true, true, true, true, LinkCase::HomePage},
+        // Not a folder up, and no web address either: it never reaches the desktop.
+        LinkCase{"dotSlashIsNoFolderUp", "./x", true, true, true, false, LinkCase::NotFound},
         LinkCase{"articlePage", "@1", true, true, true, false, LinkCase::Article1},
         LinkCase{"webWithBrowser", "http://example.com/a?b=1&c", true, true, true, true, LinkCase::HomePage},
         LinkCase{"webWithoutBrowser", "http://example.com/a", false, true, true, true, LinkCase::NotFound},
-        LinkCase{"noFileWithoutBrowser", "nada.htm", false, true, true, true, LinkCase::NotFound}),
+        LinkCase{"noFileWithoutBrowser", "nada.htm", false, true, true, false, LinkCase::NotFound},
+        // Only web and mail addresses go to the desktop; anything else counts as a failure.
+        LinkCase{"noFileWithBrowser", "nada.htm", true, true, true, false, LinkCase::NotFound},
+        LinkCase{"localFileWithBrowser", "file:///etc/passwd", true, true, true, false, LinkCase::NotFound},
+        LinkCase{"customSchemeWithBrowser", "x-some-app://run", true, true, true, false, LinkCase::NotFound},
+        LinkCase{"mailWithBrowser", "mailto:leitor@example.com", true, true, true, true, LinkCase::HomePage}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.title); });
 
 TEST_F(CommandsTest, linkToShownArticle_clearsAndOpensAgain_goBackReturns) {
@@ -338,11 +344,11 @@ TEST_F(CommandsTest, linkToShownArticle_clearsAndOpensAgain_goBackReturns) {
 
 TEST_F(CommandsTest, failingLinkHandler_showsTheErrorOnceAndTakesTheLink) {
     Open(Named(kFruits));
-    // "nada.htm" is no article: it goes to the desktop, whose hand-off fails here.
+    // A web address is no article: it goes to the desktop, whose hand-off fails here.
     platform::SetShellOpenHandler(
         [](const std::string&) -> bool { throw std::runtime_error("Cannot run the browser"); });
     bool handled = false;
-    window->viewer->OnHotSpotClick(window->viewer, "nada.htm", handled);
+    window->viewer->OnHotSpotClick(window->viewer, "http://example.com/nada", handled);
     EXPECT_TRUE(handled); // taken: the view does not go on to follow it after the error box
     ASSERT_EQ(modal.boxes.size(), 1u);
     EXPECT_EQ(modal.boxes[0].text, QStringLiteral("Cannot run the browser."));

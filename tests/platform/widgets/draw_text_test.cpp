@@ -4,9 +4,11 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -70,6 +72,14 @@ Ink InkOf(const QImage& image) {
     return ink;
 }
 
+QString MnemonicRunsText(const QString& text) {
+    QString joined;
+    for (const TextRun& run : MnemonicRuns(text)) {
+        joined += run.text;
+    }
+    return joined;
+}
+
 class DrawMnemonicTextTest : public ::testing::Test {
   protected:
     QImage Draw(const QRect& rect, const QString& text) {
@@ -119,6 +129,33 @@ TEST_F(DrawMnemonicTextTest, mnemonicUnderlinesAndHidesTheAmpersand) {
     EXPECT_LE(InkOf(mnemonic).right, InkOf(plain).right + 1); // and no "&" drawn
     EXPECT_GT(InkOf(mnemonic).bottom, InkOf(plain).bottom);   // the underline is below the text
     EXPECT_EQ(Draw(rect, QStringLiteral("AB&")), plain);
+}
+
+TEST_F(DrawMnemonicTextTest, oversizedTextIsCutToWhatCanShow) {
+    // A name line of megabytes: drawn whole it would be laid out whole, seconds per paint.
+    const QRect rect(0, 0, 169, 15);
+    const QString huge = QStringLiteral("Nome &muito ").repeated(1000000);
+    const QString shown = huge.left(platform::ShownLength(rect.width()));
+    EXPECT_LT(shown.size(), 1000);
+    EXPECT_GT(QFontMetrics(font).horizontalAdvance(MnemonicRunsText(shown)), 2 * rect.width());
+    EXPECT_EQ(Draw(rect, huge), Draw(rect, shown));
+    // What the painter is asked to draw, recorded: only the start of the text.
+    QPicture recorded;
+    QPainter recorder(&recorded);
+    recorder.setFont(font);
+    platform::DrawMnemonicText(recorder, rect, QString(5000000, QLatin1Char('W')));
+    platform::DrawMnemonicText1252(recorder, rect, std::string(10000000, 'x'));
+    recorder.end();
+    EXPECT_LT(recorded.size(), 100000u);
+
+    QImage image(600, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    platform::DrawMnemonicText1252(painter, rect, std::string(10000000, '\xE9'));
+    painter.end();
+    EXPECT_EQ(image, Draw(rect, QString(platform::ShownLength(rect.width()), QChar(0xE9))));
 }
 
 TEST_F(DrawMnemonicTextTest, tabIsNotExpandedToATabStop) {

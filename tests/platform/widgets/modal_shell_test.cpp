@@ -39,12 +39,44 @@ TEST_F(ShellOpenTest, installedHandlerGetsTheLinkUnchanged) {
     std::vector<std::string> seen;
     platform::SetShellOpenHandler([&](const std::string& link) {
         seen.push_back(link);
-        return link.starts_with("http");
+        return link.starts_with("http:");
     });
     EXPECT_TRUE(platform::ShellOpen("http://x/;rm -rf ~"));
-    EXPECT_FALSE(platform::ShellOpen("a\\b.htm"));
-    EXPECT_EQ(seen, (std::vector<std::string>{"http://x/;rm -rf ~", "a\\b.htm"}));
+    EXPECT_FALSE(platform::ShellOpen("https://x/a"));
+    EXPECT_EQ(seen, (std::vector<std::string>{"http://x/;rm -rf ~", "https://x/a"}));
 }
+
+struct SchemeCase {
+    const char* name;
+    const char* link;
+    bool handedOver;
+};
+
+class ShellSchemeTest : public ShellOpenTest, public ::testing::WithParamInterface<SchemeCase> {};
+
+TEST_P(ShellSchemeTest, onlyWebAndMailAddressesReachTheHandler) {
+    std::vector<std::string> seen;
+    platform::SetShellOpenHandler([&](const std::string& link) {
+        seen.push_back(link);
+        return true;
+    });
+    EXPECT_EQ(platform::ShellOpen(GetParam().link), GetParam().handedOver);
+    EXPECT_EQ(seen.size(), GetParam().handedOver ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ShellSchemeTest,
+                         ::testing::Values(SchemeCase{"http", "http://example.com/a?b=1&c", true},
+                                           SchemeCase{"httpsUpperCase", "HTTPS://example.com/", true},
+                                           SchemeCase{"ftp", "ftp://ftp.example.com/pub/x.zip", true},
+                                           SchemeCase{"mailto", "mailto:leitor@example.com", true},
+                                           SchemeCase{"localFile", "file:///etc/passwd", false},
+                                           SchemeCase{"customScheme", "x-some-app://run?cmd=1", false},
+                                           SchemeCase{"javascript", "javascript:alert(1)", false},
+                                           SchemeCase{"schemeLookalike", "http.evil:x", false},
+                                           SchemeCase{"relativeName", "a\\b.htm", false},
+                                           SchemeCase{"absolutePath", "/etc/passwd", false},
+                                           SchemeCase{"empty", "", false}, SchemeCase{"leadingColon", ":http", false}),
+                         [](const ::testing::TestParamInfo<SchemeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShellOpenTest, desktopHandOffFailsForLinksNoHandlerTakes) {
     // A relative name has no scheme; an invented scheme has no handler. Neither launches anything.

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -85,6 +86,45 @@ TEST(RealModalTest, messageBoxIsApplicationModalWithCaptionIconAndOneButton) {
     EXPECT_EQ(text, QString::fromUtf8("N\u00e3o existe navegador de internet instalado."));
     EXPECT_EQ(modality, Qt::ApplicationModal);
     EXPECT_EQ(buttons, 1);
+}
+
+TEST(RealModalTest, messageBoxShowsMarkupAsPlainText) {
+    // Paths from a hostile collection: as rich text the first would load a picture (from a
+    // device it would read without end), the second would put a link to a local file in the box.
+    const QString texts[] = {
+        QStringLiteral("Cannot open file /x/dados/<img src=\"/x/picture.png\">.txt."),
+        QStringLiteral("Cannot open file /x/<a href=\"file:///etc/passwd\">clique</a>.txt."),
+        QStringLiteral("<b>negrito</b> &amp; <br> fim"),
+    };
+    for (const QString& text : texts) {
+        Qt::TextFormat format = Qt::RichText;
+        QString shown;
+        ModalAnswerer<QMessageBox> answerer([&](QMessageBox* box) {
+            format = box->textFormat();
+            if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                shown = label->textFormat() == Qt::PlainText ? label->text() : QString();
+            }
+            box->button(QMessageBox::Ok)->click();
+        });
+        platform::Modal().MessageBox(nullptr, text, QStringLiteral("Quarvelo"), platform::MessageIcon::Error);
+        ASSERT_TRUE(answerer.answered()) << text.toStdString();
+        EXPECT_EQ(format, Qt::PlainText) << text.toStdString();
+        EXPECT_EQ(shown, text);
+    }
+}
+
+TEST(RealModalTest, messageBoxQuotesTheStartOfAnOversizedMessage) {
+    // A page path of a megabyte in "Cannot open file %s": laid out whole, the box would take
+    // many seconds to show.
+    const QString text = QStringLiteral("Cannot open file /x/") + QString(1000000, QLatin1Char('a')) + QLatin1Char('.');
+    QString shown;
+    ModalAnswerer<QMessageBox> answerer([&](QMessageBox* box) {
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    platform::Modal().MessageBox(nullptr, text, QStringLiteral("Quarvelo"), platform::MessageIcon::Error);
+    ASSERT_TRUE(answerer.answered());
+    EXPECT_EQ(shown, text.left(4096) + QStringLiteral("..."));
 }
 
 TEST(RealModalTest, saveDialogOffersBothTypesAndReplacesWithoutAsking) {
