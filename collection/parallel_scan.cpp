@@ -53,7 +53,7 @@ void BuildTwinPath(std::string& out, std::string_view pathDados, std::string_vie
 // are workers doubles their size, from kFirstChunk up to the chunk the options give.
 constexpr std::size_t kFirstChunk = 4;
 // How long a waiting thread checks again before it sleeps: a wake-up costs more than a chunk.
-constexpr unsigned kSpins = 4096;
+constexpr unsigned kSpins = 256;
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
