@@ -256,4 +256,24 @@ std::string ListText(const LineList& lines) {
     return text;
 }
 
+std::string ToListText(std::string text) {
+    const char* const data = text.data();
+    const std::size_t len = text.size();
+    if (scan::IsCleanCrLfText(data, len)) {
+        if (len != 0 && data[len - 1] != '\n') {
+            text.append("\r\n");
+        }
+        return text;
+    }
+    // Each line gains at most a CR LF over its own bytes, and there is at most one line more
+    // than there are breaks: room enough, reserved once.
+    std::string out;
+    out.reserve(len + 2 * (scan::CountBreaks(data, 0, len) + 1));
+    scan::ForEachLine(data, len, [&](const char* line, std::size_t size) {
+        out.append(line, size);
+        out.append("\r\n", 2);
+    });
+    return out;
+}
+
 } // namespace collection

@@ -130,4 +130,9 @@ class LineList {
 std::string ListText(const std::vector<std::string_view>& lines);
 std::string ListText(const LineList& lines);
 
+/// ListText(SplitLines(text)), made in one pass with no list of lines between. Text already in
+/// that form (every break a CR LF, no NUL) is returned as it stands, at most with a last CR LF
+/// added: a page written as the collection writes its files is not copied.
+std::string ToListText(std::string text);
+
 } // namespace collection

@@ -1,5 +1,6 @@
-// The copy dialog on a 10 MB page: the HTML export, the text export and the clipboard copy of
-// the whole text, each through the dialog's own "OK" handler, beside a plain read and write of
+// The copy dialog: the HTML export of a 10 MB page, and the text export and the clipboard copy
+// of the whole text of a page just under the largest the view shows (4 MB; a larger page shows
+// only the view's notice), each through the dialog's own "OK" handler, beside a plain read and write of
 // the same bytes in the same run (subject and floor alternate iteration by iteration). The HTML
 // export must stay within 1.5 times its floor. Also, for information, CountPrintPages of a page
 // of about 200 sheets on an A4 PDF printer.
@@ -109,8 +110,9 @@ struct Fixture {
     std::unique_ptr<platform::THtmlView> view;
     std::unique_ptr<platform::TSaveDialog> save;
     std::unique_ptr<TformCopiar> dialog;
-    std::string page;   // CR LF breaks, as the collection's pages are written
-    std::string lfPage; // lone LF breaks: every line is rewritten
+    std::string page;      // CR LF breaks, as the collection's pages are written
+    std::string lfPage;    // lone LF breaks: every line is rewritten
+    std::string shownPage; // the largest page the view lays out, for the exports of its text
 
     Fixture() {
         platform::SetModalHost(&modal);
@@ -118,6 +120,8 @@ struct Fixture {
         lfPage = dir.path().toStdString() + "/pagina-lf.htm";
         collection::WriteWholeFile(page, MakePage(10u * 1024 * 1024, "\r\n"));
         collection::WriteWholeFile(lfPage, MakePage(10u * 1024 * 1024, "\n"));
+        shownPage = dir.path().toStdString() + "/pagina-mostrada.htm";
+        collection::WriteWholeFile(shownPage, MakePage(3900u * 1024, "\r\n"));
         view = std::make_unique<platform::THtmlView>();
         view->SetDefFontName(QStringLiteral("Arial"));
         view->SetDefFontSize(10);
@@ -199,17 +203,21 @@ BENCHMARK(BM_HtmlExportLoneLf)->UseManualTime()->Unit(benchmark::kMillisecond)->
 
 void BM_TextExport(benchmark::State& state) {
     Fixture& f = TheFixture();
+    f.view->OpenDocumentFile(f.shownPage);
     f.Ok(1, 2, f.Target("export.txt")); // the floor copies the text export's own bytes
     RunPair(
-        state, "text export, 10 MB page", [&] { f.Ok(1, 2, f.Target("export.txt")); }, f.Target("export.txt"));
+        state, "text export, 3.9 MB page", [&] { f.Ok(1, 2, f.Target("export.txt")); }, f.Target("export.txt"));
+    f.view->OpenDocumentFile(f.page);
 }
 BENCHMARK(BM_TextExport)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_ClipboardCopy(benchmark::State& state) {
     Fixture& f = TheFixture();
+    f.view->OpenDocumentFile(f.shownPage);
     f.Ok(1, 2, f.Target("clip.txt")); // the same characters as 8-bit text, for the floor
     RunPair(
-        state, "clipboard copy, whole 10 MB page", [&] { f.Ok(0, 1, std::string()); }, f.Target("clip.txt"));
+        state, "clipboard copy, whole 3.9 MB page", [&] { f.Ok(0, 1, std::string()); }, f.Target("clip.txt"));
+    f.view->OpenDocumentFile(f.page);
 }
 BENCHMARK(BM_ClipboardCopy)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -151,5 +151,36 @@ TEST(LineListTest, ListTextEndsEveryLineWithCrLf) {
     EXPECT_EQ(ListText(list), "x\r\ny\r\n");
 }
 
+struct ToListTextCase {
+    const char* name;
+    std::string text;
+    std::string expected;
+};
+
+// ToListText must give what cutting into lines and joining them with CR LF gives, whether the
+// text goes out as it stands or is rewritten; breaks on both sides of a 16-byte block edge.
+TEST(LineListTest, ToListTextMatchesListTextOfSplitLines) {
+    const std::string p15(15, 'a');
+    const ToListTextCase cases[] = {
+        {"empty", "", ""},
+        {"clean", "a\r\nb\r\n", "a\r\nb\r\n"},
+        {"clean, no last break", "a\r\nb", "a\r\nb\r\n"},
+        {"lone LF", "a\nb\n", "a\r\nb\r\n"},
+        {"lone CR", "a\rb", "a\r\nb\r\n"},
+        {"CR CR LF", "x\r\r\ny", "x\r\n\r\ny\r\n"},
+        {"only a break", "\r\n", "\r\n"},
+        {"NUL ends the text", std::string("a\r\nb\0c\r\n", 8), "a\r\nb\r\n"},
+        {"NUL after the last break", std::string("a\r\n\0", 4), "a\r\n"},
+        {"CR LF across a block edge", p15 + "\r\n" + p15, p15 + "\r\n" + p15 + "\r\n"},
+        {"lone CR at a block edge", p15 + "\r" + p15, p15 + "\r\n" + p15 + "\r\n"},
+        {"lone LF after a block edge", p15 + "a\n" + p15, p15 + "a\r\n" + p15 + "\r\n"},
+        {"CR ends a block, text ends", p15 + "\r", p15 + "\r\n"},
+    };
+    for (const ToListTextCase& c : cases) {
+        EXPECT_EQ(ToListText(c.text), c.expected) << c.name;
+        EXPECT_EQ(ToListText(c.text), ListText(SplitLines(c.text))) << c.name;
+    }
+}
+
 } // namespace
 } // namespace collection
