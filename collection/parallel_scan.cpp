@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <system_error>
 #include <thread>
 #include <vector>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,6 +46,34 @@ void BuildTwinPath(std::string& out, std::string_view pathDados, std::string_vie
     out.append(pagePath);
     out.append(".txt");
     std::replace(out.begin(), out.end(), '\\', '/');
+}
+
+// The first chunks are smaller, so the caller gets its first outcomes soon and a scan the
+// second edition's cap ends early reads little past it: each round of as many chunks as there
+// are workers doubles their size, from kFirstChunk up to the chunk the options give.
+constexpr std::size_t kFirstChunk = 4;
+// How long a waiting thread checks again before it sleeps: a wake-up costs more than a chunk.
+constexpr unsigned kSpins = 256;
+
+void Pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+/// Waits until `value` is no longer `old`: checks for a while, then sleeps on it.
+template <class T> T WaitChange(const std::atomic<T>& value, T old) {
+    for (unsigned spin = 0; spin < kSpins; ++spin) {
+        const T now = value.load(std::memory_order_acquire);
+        if (now != old) {
+            return now;
+        }
+        Pause();
+    }
+    value.wait(old, std::memory_order_acquire);
+    return value.load(std::memory_order_acquire);
 }
 
 /// Buffers of one reader of twins, kept from article to article and search to search.
@@ -126,17 +157,37 @@ struct ScanJob {
     const TwinMatcher* matcher = nullptr;
     void (*beforeArticle)(std::size_t) = nullptr;
     std::size_t count = 0;
-    std::size_t chunk = 1;
+    std::size_t chunk = 1;                   // the size of every chunk after the first rounds
+    std::size_t window = 1;                  // outcomes held ahead of the caller at most
+    std::size_t minAhead = 1;                // what the workers may read ahead at first (the window grows from it)
+    const std::size_t* rampStarts = nullptr; // the first articles of the smaller first chunks
+    std::uint32_t rampChunks = 0;
+    std::size_t rampEnd = 0; // where the chunks of full size begin
     std::uint32_t chunkCount = 0;
-    std::uint32_t windowChunks = 1;
-    TwinOutcome* slots = nullptr;               // windowChunks * chunk outcomes, article i at i % that
-    std::atomic<std::uint32_t>* done = nullptr; // per window chunk: the chunk index + 1 once stored
+    TwinOutcome* slots = nullptr;               // window outcomes, article i at i % window
+    std::atomic<std::uint32_t>* done = nullptr; // per chunk k at slot Start(k) % window: k + 1 once stored
 
     UringReader::Folder folder; // pathDados opened once, for the rings
 
-    std::atomic<std::uint32_t> nextChunk{0};      // the next chunk a worker claims
-    std::atomic<std::uint32_t> consumedChunks{0}; // chunks the caller is done with
+    std::atomic<std::uint32_t> nextChunk{0}; // the next chunk a worker claims
+    std::atomic<std::uint32_t> consumed{0};  // articles the caller is done with
     std::atomic<bool> stop{false};
+
+    std::size_t Start(std::uint32_t k) const {
+        return k < rampChunks ? rampStarts[k] : rampEnd + std::size_t{k - rampChunks} * chunk;
+    }
+    std::size_t End(std::uint32_t k) const { return std::min(count, Start(k + 1)); }
+    std::uint32_t ChunkOf(std::size_t i) const {
+        if (i >= rampEnd) {
+            return rampChunks + static_cast<std::uint32_t>((i - rampEnd) / chunk);
+        }
+        const std::size_t* after = std::upper_bound(rampStarts, rampStarts + rampChunks, i);
+        return static_cast<std::uint32_t>(after - rampStarts - 1);
+    }
+    /// How far past the caller the workers may read: more as the caller gets on.
+    std::uint64_t Limit(std::uint64_t done) const {
+        return done + std::min<std::uint64_t>(window, std::max<std::uint64_t>(minAhead, done));
+    }
 };
 
 /// The worker threads, started on the first scan and kept until the process ends (or the
@@ -157,52 +208,71 @@ class ScanPool {
         const unsigned workers = WorkersFor(options);
         const bool ring = options.io == ScanOptions::Io::Uring;
         const std::size_t chunk = std::max<std::size_t>(1, options.chunk);
-        const std::size_t windowChunks = std::max<std::size_t>(1, options.window / chunk);
+        const std::size_t window = std::max<std::size_t>(1, options.window / chunk) * chunk;
         if (workers != m_threads.size() || ring != m_ring || chunk != m_chunk) {
             Stop();
             m_ring = ring;
             m_chunk = chunk;
             Start(workers);
         }
-        if (m_slots.size() != windowChunks * chunk) {
-            m_slots = std::vector<TwinOutcome>(windowChunks * chunk);
-            m_done.reset(new std::atomic<std::uint32_t>[windowChunks]);
-            m_windowChunks = windowChunks;
+        if (m_slots.size() != window) {
+            m_slots = std::vector<TwinOutcome>(window);
+            m_done.reset(new std::atomic<std::uint32_t>[window]);
         }
+        // The smaller first chunks: a round per size, one chunk of it per worker.
+        m_rampStarts.clear();
+        const std::size_t round = std::max<std::size_t>(1, m_threads.size());
+        std::size_t start = 0;
+        for (std::size_t size = std::min(kFirstChunk, chunk); size < chunk; size *= 2) {
+            for (std::size_t w = 0; w < round; ++w) {
+                m_rampStarts.push_back(start);
+                start += size;
+            }
+        }
+        m_rampStarts.push_back(start); // where the full chunks begin
     }
 
     /// Hands `job` to every worker. The job's slots and flags are the pool's own, reused.
     void Begin(ScanJob& job) {
         job.chunk = m_chunk;
-        job.windowChunks = static_cast<std::uint32_t>(m_windowChunks);
-        job.chunkCount = static_cast<std::uint32_t>((job.count + m_chunk - 1) / m_chunk);
+        job.window = m_slots.size();
+        job.minAhead = std::min(job.window, m_chunk * std::max<std::size_t>(1, m_threads.size()));
+        job.rampStarts = m_rampStarts.data();
+        job.rampChunks = static_cast<std::uint32_t>(m_rampStarts.size() - 1);
+        job.rampEnd = m_rampStarts.back();
+        if (job.count <= job.rampEnd) {
+            job.chunkCount = job.ChunkOf(job.count - 1) + 1;
+        } else {
+            job.chunkCount =
+                job.rampChunks + static_cast<std::uint32_t>((job.count - job.rampEnd + m_chunk - 1) / m_chunk);
+        }
         job.slots = m_slots.data();
         job.done = m_done.get();
-        for (std::size_t k = 0; k < m_windowChunks; ++k) {
+        for (std::size_t k = 0; k < job.window; ++k) {
             job.done[k].store(0, std::memory_order_relaxed);
         }
-        std::lock_guard<std::mutex> lock(m_mutex);
         m_job = &job;
-        m_active = static_cast<unsigned>(m_threads.size());
-        ++m_generation;
-        m_wake.notify_all();
+        m_active.store(static_cast<unsigned>(m_threads.size()), std::memory_order_relaxed);
+        m_generation.fetch_add(1, std::memory_order_release);
+        m_generation.notify_all();
     }
 
     /// Stops the workers' part of `job` and waits until none of them touches it any more.
     void End(ScanJob& job) {
         job.stop.store(true, std::memory_order_release);
-        job.consumedChunks.store(UINT32_MAX, std::memory_order_release);
-        job.consumedChunks.notify_all();
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_idle.wait(lock, [this] { return m_active == 0; });
+        job.consumed.store(UINT32_MAX, std::memory_order_release);
+        job.consumed.notify_all();
+        for (unsigned a = m_active.load(std::memory_order_acquire); a != 0;) {
+            a = WaitChange(m_active, a);
+        }
         m_job = nullptr;
     }
 
   private:
     void Start(unsigned workers) {
-        m_quit = false;
+        m_quit.store(false, std::memory_order_relaxed);
         // A worker waits for the scans begun after this point, however late it starts running.
-        const std::uint64_t generation = m_generation;
+        const std::uint32_t generation = m_generation.load(std::memory_order_relaxed);
         for (unsigned w = 0; w < workers; ++w) {
             try {
                 m_threads.emplace_back([this, generation] { WorkerMain(generation); });
@@ -213,39 +283,33 @@ class ScanPool {
     }
 
     void Stop() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_quit = true;
-            m_wake.notify_all();
-        }
+        m_quit.store(true, std::memory_order_release);
+        m_generation.fetch_add(1, std::memory_order_release);
+        m_generation.notify_all();
         for (std::thread& thread : m_threads) {
             thread.join();
         }
         m_threads.clear();
     }
 
-    void WorkerMain(std::uint64_t seen) {
+    void WorkerMain(std::uint32_t seen) {
         WorkerState state;
         if (m_ring) {
             state.ring = UringReader::Create(static_cast<unsigned>(m_chunk));
             state.items.resize(m_chunk);
         }
         for (;;) {
-            ScanJob* job = nullptr;
-            {
-                std::unique_lock<std::mutex> lock(m_mutex);
-                m_wake.wait(lock, [&] { return m_quit || m_generation != seen; });
-                if (m_quit) {
-                    return;
-                }
-                seen = m_generation;
-                job = m_job;
+            for (std::uint32_t g = m_generation.load(std::memory_order_acquire); g == seen;) {
+                g = WaitChange(m_generation, g);
             }
-            RunJob(*job, state);
+            seen = m_generation.load(std::memory_order_acquire);
+            if (m_quit.load(std::memory_order_acquire)) {
+                return;
+            }
+            RunJob(*m_job, state);
             state.Idle();
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (--m_active == 0) {
-                m_idle.notify_all();
+            if (m_active.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+                m_active.notify_all();
             }
         }
     }
@@ -260,25 +324,21 @@ class ScanPool {
                 return;
             }
             // Never more than the window ahead of the caller.
-            for (std::uint32_t c = job.consumedChunks.load(std::memory_order_acquire);
-                 std::uint64_t{k} >= std::uint64_t{c} + job.windowChunks;
-                 c = job.consumedChunks.load(std::memory_order_acquire)) {
-                job.consumedChunks.wait(c, std::memory_order_acquire);
+            const std::size_t end = job.End(k);
+            for (std::uint32_t c = job.consumed.load(std::memory_order_acquire); end > job.Limit(c);) {
+                c = WaitChange(job.consumed, c);
             }
             if (job.stop.load(std::memory_order_acquire)) {
                 return;
             }
-            ReadChunk(job, k, state);
-            std::atomic<std::uint32_t>& done = job.done[k % job.windowChunks];
+            ReadChunk(job, job.Start(k), end, state);
+            std::atomic<std::uint32_t>& done = job.done[job.Start(k) % job.window];
             done.store(k + 1, std::memory_order_release);
             done.notify_all();
         }
     }
 
-    static void ReadChunk(ScanJob& job, std::uint32_t k, WorkerState& state) {
-        const std::size_t first = std::size_t{k} * job.chunk;
-        const std::size_t last = std::min(job.count, first + job.chunk);
-        const std::size_t window = std::size_t{job.windowChunks} * job.chunk;
+    static void ReadChunk(ScanJob& job, std::size_t first, std::size_t last, WorkerState& state) {
         if (job.beforeArticle != nullptr) {
             for (std::size_t i = first; i < last; ++i) {
                 job.beforeArticle(i);
@@ -287,14 +347,13 @@ class ScanPool {
         if (state.ring && ReadChunkThroughRing(job, first, last, state)) {
             return;
         }
-        for (std::size_t i = first; i < last; ++i) {
-            ReadPlain(job.slots[i % window], *job.matcher, job.pathDados, (*job.paths)[i], state.buffers);
+        for (std::size_t i = first; i < last && !job.stop.load(std::memory_order_relaxed); ++i) {
+            ReadPlain(job.slots[i % job.window], *job.matcher, job.pathDados, (*job.paths)[i], state.buffers);
         }
     }
 
     static bool ReadChunkThroughRing(ScanJob& job, std::size_t first, std::size_t last, WorkerState& state) {
         const std::size_t n = last - first;
-        const std::size_t window = std::size_t{job.windowChunks} * job.chunk;
         try {
             for (std::size_t j = 0; j < n; ++j) {
                 BuildTwinPath(state.items[j].path, job.pathDados, (*job.paths)[first + j]);
@@ -307,8 +366,9 @@ class ScanPool {
             std::swap(state.failedArena, state.arena);
             return false;
         }
-        for (std::size_t j = 0; j < n; ++j) {
-            TwinOutcome& outcome = job.slots[(first + j) % window];
+        // Once the scan is stopped, no outcome is taken any more: the matching is skipped.
+        for (std::size_t j = 0; j < n && !job.stop.load(std::memory_order_relaxed); ++j) {
+            TwinOutcome& outcome = job.slots[(first + j) % job.window];
             outcome.position = 0;
             outcome.failure = nullptr;
             const UringReader::Item& item = state.items[j];
@@ -322,19 +382,16 @@ class ScanPool {
     }
 
     std::mutex m_turn; // held by the scan that uses the pool
-    std::mutex m_mutex;
-    std::condition_variable m_wake;
-    std::condition_variable m_idle;
     std::vector<std::thread> m_threads;
-    bool m_quit = false;
+    std::atomic<std::uint32_t> m_generation{0}; // one more for each scan begun and for Stop
+    std::atomic<bool> m_quit{false};
+    std::atomic<unsigned> m_active{0}; // workers not yet done with the scan at hand
     bool m_ring = false;
     std::size_t m_chunk = 0;
-    std::uint64_t m_generation = 0;
-    unsigned m_active = 0;
-    ScanJob* m_job = nullptr;
+    ScanJob* m_job = nullptr; // published to the workers by m_generation
     std::vector<TwinOutcome> m_slots;
     std::unique_ptr<std::atomic<std::uint32_t>[]> m_done;
-    std::size_t m_windowChunks = 0;
+    std::vector<std::size_t> m_rampStarts;
 };
 
 void SetScanOptions(const ScanOptions& options) {
@@ -398,17 +455,18 @@ const TwinOutcome& TwinScan::Next(std::size_t i) {
         return s.outcome;
     }
     ScanJob& job = *m_job;
-    const auto k = static_cast<std::uint32_t>(i / job.chunk);
-    if (i % job.chunk == 0 && k != 0) {
-        // Done with chunk k - 1: its slots may take the chunk a window further on.
-        job.consumedChunks.store(k, std::memory_order_release);
-        job.consumedChunks.notify_all();
+    if (i >= m_chunkEnd) {
+        // Done with the articles before i: their slots may take the chunks a window further on.
+        const std::uint32_t k = job.ChunkOf(i);
+        m_chunkEnd = job.End(k);
+        job.consumed.store(static_cast<std::uint32_t>(i), std::memory_order_release);
+        job.consumed.notify_all();
+        std::atomic<std::uint32_t>& done = job.done[job.Start(k) % job.window];
+        for (std::uint32_t v = done.load(std::memory_order_acquire); v != k + 1;) {
+            v = WaitChange(done, v);
+        }
     }
-    std::atomic<std::uint32_t>& done = job.done[k % job.windowChunks];
-    for (std::uint32_t v = done.load(std::memory_order_acquire); v != k + 1; v = done.load(std::memory_order_acquire)) {
-        done.wait(v, std::memory_order_acquire);
-    }
-    return job.slots[i % (std::size_t{job.windowChunks} * job.chunk)];
+    return job.slots[i % job.window];
 }
 
 } // namespace collection::detail

@@ -80,6 +80,7 @@ class TwinScan {
     ScanPool* m_pool = nullptr;
     std::unique_ptr<ScanJob> m_job;
     std::unique_ptr<SerialReader> m_serial;
+    std::size_t m_chunkEnd = 0; // the end of the chunk whose outcomes the caller takes
 };
 
 } // namespace collection::detail

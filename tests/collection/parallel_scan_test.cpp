@@ -208,18 +208,26 @@ class ParallelScanTest : public ::testing::TestWithParam<std::tuple<ScanCase, Sc
         }
     }
 
-    void Use(ScanOptions::Io io) {
+    /// How the articles are cut into chunks: chunks of 2 in a window of 6; or larger chunks after
+    /// smaller first ones (of 4), in a window of one full chunk.
+    struct Layout {
+        std::size_t chunk;
+        std::size_t window;
+    };
+    static constexpr Layout kLayouts[] = {{2, 6}, {8, 8}, {16, 16}};
+
+    void Use(ScanOptions::Io io, Layout layout = kLayouts[0]) {
         ScanOptions options;
         options.io = io;
         options.workers = 3;
-        options.chunk = 2;
-        options.window = 6;
+        options.chunk = layout.chunk;
+        options.window = layout.window;
         options.beforeArticle = std::get<0>(GetParam()).beforeArticle;
         detail::SetScanOptions(options);
     }
 
-    Outcome Build(ScanOptions::Io io) {
-        Use(io);
+    Outcome Build(ScanOptions::Io io, Layout layout = kLayouts[0]) {
+        Use(io, layout);
         try {
             return {BuildResultPage(std::get<0>(GetParam()).query, lists, dir.Folders(), settings), ""};
         } catch (const std::exception& e) {
@@ -243,10 +251,12 @@ TEST_P(ParallelScanTest, SameAsTheSerialScan) {
     } else {
         EXPECT_EQ(serial.error, "Cannot open file " + ToFileSystemPath(dir.TwinPath(c.articles[c.failAt].path)));
     }
-    for (int round = 0; round < 3; ++round) {
-        const Outcome parallel = Build(std::get<1>(GetParam()));
-        EXPECT_EQ(parallel.error, serial.error) << "round " << round;
-        EXPECT_TRUE(parallel.page == serial.page) << "round " << round;
+    for (const Layout layout : kLayouts) {
+        for (int round = 0; round < 3; ++round) {
+            const Outcome parallel = Build(std::get<1>(GetParam()), layout);
+            EXPECT_EQ(parallel.error, serial.error) << "chunk " << layout.chunk << ", round " << round;
+            EXPECT_TRUE(parallel.page == serial.page) << "chunk " << layout.chunk << ", round " << round;
+        }
     }
 
     // Through RunSearch, a failure leaves the old page as it was.
