@@ -4,7 +4,7 @@ fixture, an action and the outcome expected. The timeouts are generous: they onl
 that hangs from one that answers.
 
   e2e_hostile.py --exe build/quarvelo/quarvelo --sample samples/quarvelo/output --closer x_close_window \
-                 [--title Quarvelo] [--layout quarvelo] [--case NAME ...]
+                 [--title Quarvelo] [--layout quarvelo|brindamor] [--case NAME ...]
 
 Another edition runs the same table with its own --exe, --sample, --title and --layout (the places
 of the search panel's controls in its window; see LAYOUTS).
@@ -24,8 +24,17 @@ from xsession import E2EError, XSession  # noqa: E402
 LAYOUTS = {
     "quarvelo": {
         "show_panel": lambda r: r.bottom_button(q.BITBTN3_X),
+        "view_rect": lambda r: r.view_rect(False),
         "query_box": q.EDIT_SEARCH,
         "ok": (159 + 8, q.TOP_H + 28 + 8),
+    },
+    # The second edition's search panel is always shown, under the banner and the command bar.
+    "brindamor": {
+        "show_panel": lambda r: None,
+        # Beside the panel and its splitter, under the bar, over the strip of triangles.
+        "view_rect": lambda r: (r.x + 185, r.y + 85 + 26 + 2, r.w - 187, r.h - 85 - 26 - 18 - 4),
+        "query_box": (8 + 60, 85 + 26 + 34 + 10),
+        "ok": (153 + 8, 85 + 26 + 35 + 8),
     },
 }
 
@@ -67,11 +76,14 @@ def huge_home(output):
 
 def one_article(name, page_path=b"a\\pagina.htm", twin=b"MAR E TERRA", page=b"<p>Artigo</p>"):
     def prepare(output):
-        for list_name in ("lista_nome.txt", "filemd5.txt", "lista_atuacao.txt"):
-            os.remove(os.path.join(output, list_name))
-        write(os.path.join(output, "lista_nome.txt"), name + b"\r\n")
-        write(os.path.join(output, "filemd5.txt"), page_path + b"\r\n")
-        write(os.path.join(output, "lista_atuacao.txt"), b"\r\n")
+        # Every index list of the edition is replaced (removed first, never written through);
+        # the field lists (category or type, and the second edition's dates and regions) are empty.
+        lines = {"lista_nome.txt": name, "filemd5.txt": page_path}
+        for list_name in ("lista_nome.txt", "filemd5.txt", "lista_atuacao.txt", "lista_data.txt", "lista_regiao.txt"):
+            path = os.path.join(output, list_name)
+            if os.path.exists(path):
+                os.remove(path)
+                write(path, lines.get(list_name, b"") + b"\r\n")
         dados = os.path.join(output, "dados", *page_path.decode("cp1252").split("\\"))
         if twin is not None:
             write(dados + ".txt", twin)
@@ -123,8 +135,8 @@ def search(session, reader, layout, text, with_ok=False):
         session.xdotool("key", "Return")
 
 
-def click_first_link(session, reader):
-    vx, vy, vw, vh = reader.view_rect(False)
+def click_first_link(session, reader, layout):
+    vx, vy, vw, vh = layout["view_rect"](reader)
     links = session.wait_for(lambda: q.link_underlines(reader.shot(), vx, vy, vw, vh), "a link on the page")
     session.click(links[0][0] + 4, links[0][1] - 4)
 
@@ -203,11 +215,11 @@ CASES = [
     case("resultPagePipeInALockedFolder", locked_output("pipe"),
          action=lambda s, r, l: search(s, r, l, "mar"), ordinary_user=True),
     case("linkWithACustomScheme", link_home(b"x-reader-hostile://run?cmd=1"),
-         action=lambda s, r, l: (click_first_link(s, r), expect_box(s, r, "the no-browser box"))),
+         action=lambda s, r, l: (click_first_link(s, r, l), expect_box(s, r, "the no-browser box"))),
     case("linkToALocalFile", link_home(b"file:///etc/passwd"),
-         action=lambda s, r, l: (click_first_link(s, r), expect_box(s, r, "the no-browser box"))),
+         action=lambda s, r, l: (click_first_link(s, r, l), expect_box(s, r, "the no-browser box"))),
     case("linkToTheWeb", link_home(b"https://example.com/artigo"),
-         action=lambda s, r, l: click_first_link(s, r), check=handed_to_the_desktop("https://example.com/artigo")),
+         action=lambda s, r, l: click_first_link(s, r, l), check=handed_to_the_desktop("https://example.com/artigo")),
 ]
 
 
