@@ -228,6 +228,7 @@ void TformMain::bindEvents() {
     // or fails silently where it must (the grid's click, and painting, where a message box would
     // only bring the next paint and the same failure). No exception crosses the event loop.
     const auto guarded = [this](auto&& f) { TApplication::Guard(f, this); };
+    bindSharedEvents();
 
     connect(BitBtn3, &QPushButton::clicked, this, [this, guarded] { guarded([this] { BitBtn3Click(BitBtn3); }); });
     connect(BitBtn5, &QPushButton::clicked, this, [this, guarded] { guarded([this] { imageVoltaClick(BitBtn5); }); });
@@ -241,42 +242,12 @@ void TformMain::bindEvents() {
     Splitter1->OnMoving = [this, guarded](TSplitter*) { guarded([this] { alignControls(); }); };
     Splitter1->OnMoved = [this, guarded](TSplitter* sender) { guarded([this, sender] { Splitter1Moved(sender); }); };
 
-    viewer->OnHotSpotClick = [this](platform::THtmlView* sender, const std::string& src, bool& handled) {
-        // A failure is shown and takes the link: the view must not go on to follow it.
-        if (!TApplication::Guard([&] { viewerHotSpotClick(sender, src, handled); }, this)) {
-            handled = true;
-        }
-    };
-    viewer->OnRightClick = [this, guarded](platform::THtmlView* sender) {
-        guarded([this, sender] { viewerRightClick(sender); });
-    };
-    PopupMenu1->OnPopup = [this, guarded](platform::TPopupMenu* sender) {
-        guarded([this, sender] { PopupMenu1Popup(sender); });
-    };
-    Copiar1->OnClick = [this, guarded](platform::TMenuItem*) { guarded([this] { Copiar1Click(PopupMenu1); }); };
-    SelecionarTudo1->OnClick = [this, guarded](platform::TMenuItem*) {
-        guarded([this] { SelecionarTudo1Click(PopupMenu1); });
-    };
-
-    GridNomes->OnClick = [this](platform::TStringGrid* sender) {
-        TApplication::Silent([this, sender] { GridNomesClick(sender); });
-    };
-    GridNomes->OnDrawCell = [this](platform::TStringGrid* sender, int col, int row, const QRect& rect, int state,
-                                   QPainter& canvas) {
-        TApplication::Silent([&] { GridNomesDrawCell(sender, col, row, rect, state, canvas); });
-    };
-
-    labelOK->OnClick = [this, guarded](TFocusLabel* sender) { guarded([this, sender] { labelOKClick(sender); }); };
     labelOK->OnMouseEnter = [this, guarded](TFocusLabel* sender) {
         guarded([this, sender] { labelImparcialidadeMouseEnter(sender); });
     };
     labelOK->OnMouseLeave = [this, guarded](TFocusLabel* sender) {
         guarded([this, sender] { labelImparcialidadeMouseLeave(sender); });
     };
-
-    connect(editSearch, &QLineEdit::textChanged, this,
-            [this, guarded] { guarded([this] { editSearchChange(editSearch); }); });
-    editSearch->installEventFilter(this);
 }
 
 // ---- Layout ------------------------------------------------------------------------------------

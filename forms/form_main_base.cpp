@@ -6,14 +6,18 @@
 
 #include "forms/zore_status.h"
 
+#include "controls/Lblfocus.h"
 #include "platform/application.h"
 #include "platform/cp1252.h"
+#include "platform/html_view.h"
 #include "platform/layout_widgets.h"
+#include "platform/popup_menu.h"
 #include "platform/string_grid.h"
 
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScreen>
 #include <QWindow>
 
@@ -174,4 +178,41 @@ void TformMainBase::FormDestroy(QObject*) {
 
 void TformMainBase::FormResize(QObject*) {
     GridNomes->resize(GridNomes->width(), panelBusca->height() - GridNomes->y() - kGridBottomMargin);
+}
+
+void TformMainBase::bindSharedEvents() {
+    // The one guard layer, as in each edition's bindEvents: the default error box's guard, or
+    // silence for the grid's click and painting.
+    const auto guarded = [this](auto&& f) { TApplication::Guard(f, this); };
+
+    viewer->OnHotSpotClick = [this](platform::THtmlView* sender, const std::string& src, bool& handled) {
+        // A failure is shown and takes the link: the view must not go on to follow it.
+        if (!TApplication::Guard([&] { viewerHotSpotClick(sender, src, handled); }, this)) {
+            handled = true;
+        }
+    };
+    viewer->OnRightClick = [this, guarded](platform::THtmlView* sender) {
+        guarded([this, sender] { viewerRightClick(sender); });
+    };
+    PopupMenu1->OnPopup = [this, guarded](platform::TPopupMenu* sender) {
+        guarded([this, sender] { PopupMenu1Popup(sender); });
+    };
+    Copiar1->OnClick = [this, guarded](platform::TMenuItem*) { guarded([this] { Copiar1Click(PopupMenu1); }); };
+    SelecionarTudo1->OnClick = [this, guarded](platform::TMenuItem*) {
+        guarded([this] { SelecionarTudo1Click(PopupMenu1); });
+    };
+
+    GridNomes->OnClick = [this](platform::TStringGrid* sender) {
+        TApplication::Silent([this, sender] { GridNomesClick(sender); });
+    };
+    GridNomes->OnDrawCell = [this](platform::TStringGrid* sender, int col, int row, const QRect& rect, int state,
+                                   QPainter& canvas) {
+        TApplication::Silent([&] { GridNomesDrawCell(sender, col, row, rect, state, canvas); });
+    };
+
+    labelOK->OnClick = [this, guarded](TFocusLabel* sender) { guarded([this, sender] { labelOKClick(sender); }); };
+
+    connect(editSearch, &QLineEdit::textChanged, this,
+            [this, guarded] { guarded([this] { editSearchChange(editSearch); }); });
+    editSearch->installEventFilter(this);
 }

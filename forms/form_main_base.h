@@ -124,6 +124,11 @@ class TformMainBase : public QWidget {
     /// Declares Save, PrintDialog and PopupMenu1 with its items, as both editions do.
     void createDialogs();
 
+    /// Binds the events of the components both editions share and handle alike: the view and
+    /// its menu, the grid, "ok" and the query box. Each edition's bindEvents calls it, then binds
+    /// its own commands.
+    void bindSharedEvents();
+
     /// Maximized on a screen narrower than 800 or lower than 600, otherwise 90% of its width;
     /// 90% of its height in both cases; centred. The rules are for the outer window, frame
     /// included, once the window system reports the frame (fitFrameToScreen).

@@ -228,6 +228,7 @@ void TformMain::bindEvents() {
     // or fails silently where it must (the grid's click, and painting). No exception crosses the
     // event loop.
     const auto guarded = [this](auto&& f) { TApplication::Guard(f, this); };
+    bindSharedEvents();
 
     for (TFocusLabel* page : {FocusLabel1, labelCreditos}) {
         page->OnClick = [this, guarded](TFocusLabel* sender) { guarded([this, sender] { labelClick(sender); }); };
@@ -247,43 +248,12 @@ void TformMain::bindEvents() {
             guarded([this, sender] { labelImparcialidadeMouseLeave(sender); });
         };
     }
-    labelOK->OnClick = [this, guarded](TFocusLabel* sender) { guarded([this, sender] { labelOKClick(sender); }); };
 
     imageVolta->OnClick = [this, guarded](TImage* sender) { guarded([this, sender] { imageVoltaClick(sender); }); };
     imageVai->OnClick = [this, guarded](TImage* sender) { guarded([this, sender] { imageVaiClick(sender); }); };
 
     Splitter1->OnMoving = [this, guarded](TSplitter*) { guarded([this] { alignControls(); }); };
     Splitter1->OnMoved = [this, guarded](TSplitter* sender) { guarded([this, sender] { Splitter1Moved(sender); }); };
-
-    viewer->OnHotSpotClick = [this](platform::THtmlView* sender, const std::string& src, bool& handled) {
-        // A failure is shown and takes the link: the view must not go on to follow it.
-        if (!TApplication::Guard([&] { viewerHotSpotClick(sender, src, handled); }, this)) {
-            handled = true;
-        }
-    };
-
-    viewer->OnRightClick = [this, guarded](platform::THtmlView* sender) {
-        guarded([this, sender] { viewerRightClick(sender); });
-    };
-    PopupMenu1->OnPopup = [this, guarded](platform::TPopupMenu* sender) {
-        guarded([this, sender] { PopupMenu1Popup(sender); });
-    };
-    Copiar1->OnClick = [this, guarded](platform::TMenuItem*) { guarded([this] { Copiar1Click(PopupMenu1); }); };
-    SelecionarTudo1->OnClick = [this, guarded](platform::TMenuItem*) {
-        guarded([this] { SelecionarTudo1Click(PopupMenu1); });
-    };
-
-    GridNomes->OnClick = [this](platform::TStringGrid* sender) {
-        TApplication::Silent([this, sender] { GridNomesClick(sender); });
-    };
-    GridNomes->OnDrawCell = [this](platform::TStringGrid* sender, int col, int row, const QRect& rect, int state,
-                                   QPainter& canvas) {
-        TApplication::Silent([&] { GridNomesDrawCell(sender, col, row, rect, state, canvas); });
-    };
-
-    connect(editSearch, &QLineEdit::textChanged, this,
-            [this, guarded] { guarded([this] { editSearchChange(editSearch); }); });
-    editSearch->installEventFilter(this);
 }
 
 // ---- Layout ------------------------------------------------------------------------------------
