@@ -289,14 +289,7 @@ void TformMain::resizeEvent(QResizeEvent* event) {
 // ---- Handlers ----------------------------------------------------------------------------------
 
 void TformMain::FormCreate(QObject*) {
-    setWindowTitle(TApplication::TitleText());
-    sizeToScreen();
-
-    collection::SetDataFolders(m_context.executablePath);
-    m_folders = collection::CurrentDataFolders();
-
-    m_lists = collection::ArticleLists{};
-    m_history = collection::PageHistory{};
+    BeginCreation();
 
     collection::LoadCollection(m_folders, m_lists);
 

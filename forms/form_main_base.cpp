@@ -216,3 +216,14 @@ void TformMainBase::bindSharedEvents() {
             [this, guarded] { guarded([this] { editSearchChange(editSearch); }); });
     editSearch->installEventFilter(this);
 }
+
+void TformMainBase::BeginCreation() {
+    setWindowTitle(TApplication::TitleText());
+    sizeToScreen();
+
+    collection::SetDataFolders(m_context.executablePath);
+    m_folders = collection::CurrentDataFolders();
+
+    m_lists = collection::ArticleLists{};
+    m_history = collection::PageHistory{};
+}

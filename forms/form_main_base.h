@@ -121,6 +121,10 @@ class TformMainBase : public QWidget {
     /// named by the sender's "Hint" property when that file exists.
     void OpenHintedPage(QObject* sender);
 
+    /// The first steps of both editions' FormCreate: the caption, the size rules, the two data
+    /// folders from the executable's path, and empty article lists and history.
+    void BeginCreation();
+
     /// Declares Save, PrintDialog and PopupMenu1 with its items, as both editions do.
     void createDialogs();
 

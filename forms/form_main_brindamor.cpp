@@ -303,14 +303,7 @@ void TformMain::resizeEvent(QResizeEvent* event) {
 // ---- Handlers ----------------------------------------------------------------------------------
 
 void TformMain::FormCreate(QObject*) {
-    setWindowTitle(TApplication::TitleText());
-    sizeToScreen();
-
-    collection::SetDataFolders(m_context.executablePath);
-    m_folders = collection::CurrentDataFolders();
-
-    m_lists = collection::ArticleLists{};
-    m_history = collection::PageHistory{};
+    BeginCreation();
     collection::IndexListTexts texts = collection::ReadIndexListFiles(m_folders);
 
     // Unguarded: a missing home page ends the creation here, before the lists are filled.
