@@ -16,6 +16,7 @@
 #endif
 
 #include <fcntl.h>
+#include <linux/close_range.h>
 #include <unistd.h>
 
 namespace collection::detail {
@@ -53,7 +54,7 @@ void BuildTwinPath(std::string& out, std::string_view pathDados, std::string_vie
 // are workers doubles their size, from kFirstChunk up to the chunk the options give.
 constexpr std::size_t kFirstChunk = 4;
 // How long a waiting thread checks again before it sleeps: a wake-up costs more than a chunk.
-constexpr unsigned kSpins = 256;
+constexpr unsigned kSpins = 16384;
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -167,7 +168,7 @@ struct ScanJob {
     TwinOutcome* slots = nullptr;               // window outcomes, article i at i % window
     std::atomic<std::uint32_t>* done = nullptr; // per chunk k at slot Start(k) % window: k + 1 once stored
 
-    UringReader::Folder folder; // pathDados opened once, for the rings
+    bool openFolder = false; // each worker opens pathDados once, for its ring
 
     std::atomic<std::uint32_t> nextChunk{0}; // the next chunk a worker claims
     std::atomic<std::uint32_t> consumed{0};  // articles the caller is done with
@@ -293,6 +294,11 @@ class ScanPool {
     }
 
     void WorkerMain(std::uint32_t seen) {
+        // A descriptor table of the worker's own, holding only the standard streams: its opens
+        // and closes then take no lock the other workers (or the window thread) contend for.
+        // The process's other descriptors are not in it, so none is kept open by a worker.
+        // Kernels without this keep the one shared table.
+        ::close_range(3, ~0u, CLOSE_RANGE_UNSHARE);
         WorkerState state;
         if (m_ring) {
             state.ring = UringReader::Create(static_cast<unsigned>(m_chunk));
@@ -306,7 +312,20 @@ class ScanPool {
             if (m_quit.load(std::memory_order_acquire)) {
                 return;
             }
-            RunJob(*m_job, state);
+            UringReader::Folder folder;
+            if (m_job->openFolder) {
+                try {
+                    const std::string path(m_job->pathDados);
+                    folder.fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+                    folder.prefix = path.size();
+                } catch (...) {
+                    // out of memory for the name: the ring opens the whole paths
+                }
+            }
+            RunJob(*m_job, state, folder);
+            if (folder.fd >= 0) {
+                ::close(folder.fd);
+            }
             state.Idle();
             if (m_active.fetch_sub(1, std::memory_order_acq_rel) == 1) {
                 m_active.notify_all();
@@ -314,7 +333,7 @@ class ScanPool {
         }
     }
 
-    static void RunJob(ScanJob& job, WorkerState& state) {
+    static void RunJob(ScanJob& job, WorkerState& state, UringReader::Folder folder) {
         for (;;) {
             if (job.stop.load(std::memory_order_acquire)) {
                 return;
@@ -331,20 +350,21 @@ class ScanPool {
             if (job.stop.load(std::memory_order_acquire)) {
                 return;
             }
-            ReadChunk(job, job.Start(k), end, state);
+            ReadChunk(job, job.Start(k), end, state, folder);
             std::atomic<std::uint32_t>& done = job.done[job.Start(k) % job.window];
             done.store(k + 1, std::memory_order_release);
             done.notify_all();
         }
     }
 
-    static void ReadChunk(ScanJob& job, std::size_t first, std::size_t last, WorkerState& state) {
+    static void ReadChunk(ScanJob& job, std::size_t first, std::size_t last, WorkerState& state,
+                          UringReader::Folder folder) {
         if (job.beforeArticle != nullptr) {
             for (std::size_t i = first; i < last; ++i) {
                 job.beforeArticle(i);
             }
         }
-        if (state.ring && ReadChunkThroughRing(job, first, last, state)) {
+        if (state.ring && ReadChunkThroughRing(job, first, last, state, folder)) {
             return;
         }
         for (std::size_t i = first; i < last && !job.stop.load(std::memory_order_relaxed); ++i) {
@@ -352,7 +372,8 @@ class ScanPool {
         }
     }
 
-    static bool ReadChunkThroughRing(ScanJob& job, std::size_t first, std::size_t last, WorkerState& state) {
+    static bool ReadChunkThroughRing(ScanJob& job, std::size_t first, std::size_t last, WorkerState& state,
+                                     UringReader::Folder folder) {
         const std::size_t n = last - first;
         try {
             for (std::size_t j = 0; j < n; ++j) {
@@ -361,7 +382,7 @@ class ScanPool {
         } catch (...) {
             return false; // out of memory for a path: read the plain way, which reports it in order
         }
-        if (!state.ring->ReadBatch(state.items, n, state.arena, job.folder)) {
+        if (!state.ring->ReadBatch(state.items, n, state.arena, folder)) {
             state.failedRing = std::move(state.ring);
             std::swap(state.failedArena, state.arena);
             return false;
@@ -428,20 +449,13 @@ TwinScan::TwinScan(const LineList& paths, std::size_t count, std::string_view pa
     m_job->matcher = &matcher;
     m_job->beforeArticle = options.beforeArticle;
     m_job->count = count;
-    if (options.io == ScanOptions::Io::Uring && !pathDados.empty() && pathDados.back() == '/') {
-        const std::string folder(pathDados);
-        m_job->folder.fd = ::open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-        m_job->folder.prefix = pathDados.size();
-    }
+    m_job->openFolder = options.io == ScanOptions::Io::Uring && !pathDados.empty() && pathDados.back() == '/';
     m_pool->Begin(*m_job);
 }
 
 TwinScan::~TwinScan() {
     if (m_job) {
         m_pool->End(*m_job);
-        if (m_job->folder.fd >= 0) {
-            ::close(m_job->folder.fd);
-        }
     }
 }
 

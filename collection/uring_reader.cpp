@@ -44,7 +44,6 @@ struct UringReader::Ring {
     bool failed = false; // the ring itself failed once: it is waited on no more
     // Per item of the batch at hand.
     std::vector<int> fds;
-    std::vector<struct statx> status;
     std::vector<std::size_t> sizes;
 
     ~Ring() { io_uring_queue_exit(&ring); }
@@ -112,13 +111,12 @@ std::unique_ptr<UringReader> UringReader::Create(unsigned batch) {
         ring.release(); // nothing to tear down: the ring was never made
         return nullptr;
     }
-    // The kernel's helper threads for this ring (status checks and opens that must block run
-    // there): a few per ring, however many twins are cold. Older kernels keep their own bound.
+    // The kernel's helper threads for this ring (opens that must block run there): a few per ring, however many twins
+    // are cold. Older kernels keep their own bound.
     unsigned helpers[2] = {kHelperThreads, kHelperThreads};
     io_uring_register_iowq_max_workers(&ring->ring, helpers);
     io_uring_probe* probe = io_uring_get_probe_ring(&ring->ring);
     const bool complete = probe != nullptr && io_uring_opcode_supported(probe, IORING_OP_OPENAT) &&
-                          io_uring_opcode_supported(probe, IORING_OP_STATX) &&
                           io_uring_opcode_supported(probe, IORING_OP_READ) &&
                           io_uring_opcode_supported(probe, IORING_OP_CLOSE);
     if (probe != nullptr) {
@@ -128,7 +126,6 @@ std::unique_ptr<UringReader> UringReader::Create(unsigned batch) {
         return nullptr;
     }
     ring->fds.resize(batch);
-    ring->status.resize(batch);
     ring->sizes.resize(batch);
     return std::unique_ptr<UringReader>(new UringReader(std::move(ring), batch));
 }
@@ -191,41 +188,16 @@ bool UringReader::ReadBatch(std::vector<Item>& items, std::size_t n, GrowingBuff
         }
     }
 
-    // 2. The status of every opened file in the next.
-    unsigned asked = 0;
-    for (std::size_t j = 0; j < n; ++j) {
-        if (r.fds[j] >= 0) {
-            io_uring_sqe* sqe = r.Sqe();
-            io_uring_prep_statx(sqe, r.fds[j], "", AT_EMPTY_PATH, STATX_TYPE | STATX_SIZE, &r.status[j]);
-            io_uring_sqe_set_data64(sqe, j + 1);
-            ++asked;
-        }
-    }
+    // 2. The status of every opened file, taken on this thread: an open file's status needs no
+    // disk, and a ring would hand each check to a kernel helper thread and wait for it.
     std::size_t total = 0;
-    bool ok = r.Complete(asked, [&](std::size_t j, int res) {
-        const unsigned needed = STATX_TYPE | STATX_SIZE;
-        if (res < 0 || (r.status[j].stx_mask & needed) != needed) {
-            r.status[j].stx_mask = 0; // decided below by fstat
-        }
-    });
-    if (!ok) {
-        closeAll();
-        return false;
-    }
     for (std::size_t j = 0; j < n; ++j) {
         if (r.fds[j] < 0) {
             continue;
         }
-        bool regular = false;
-        std::size_t size = 0;
-        if (r.status[j].stx_mask != 0) {
-            regular = S_ISREG(r.status[j].stx_mode);
-            size = static_cast<std::size_t>(r.status[j].stx_size);
-        } else {
-            struct stat st {};
-            regular = ::fstat(r.fds[j], &st) == 0 && S_ISREG(st.st_mode);
-            size = static_cast<std::size_t>(st.st_size);
-        }
+        struct stat st {};
+        const bool regular = ::fstat(r.fds[j], &st) == 0 && S_ISREG(st.st_mode);
+        const auto size = static_cast<std::size_t>(st.st_size);
         if (!regular) {
             r.QueueClose(r.fds[j]); // a folder or a FIFO is never read
             r.fds[j] = -1;
@@ -243,7 +215,7 @@ bool UringReader::ReadBatch(std::vector<Item>& items, std::size_t n, GrowingBuff
         closeAll();
         return false;
     }
-    asked = 0;
+    unsigned asked = 0;
     std::size_t offset = 0;
     for (std::size_t j = 0; j < n; ++j) {
         if (r.fds[j] < 0) {
@@ -260,7 +232,7 @@ bool UringReader::ReadBatch(std::vector<Item>& items, std::size_t n, GrowingBuff
         io_uring_sqe_set_data64(sqe, j + 1);
         ++asked;
     }
-    ok = r.Complete(asked, [&](std::size_t j, int res) {
+    bool ok = r.Complete(asked, [&](std::size_t j, int res) {
         if (res < 0) {
             items[j].size = SIZE_MAX;
         } else {

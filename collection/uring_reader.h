@@ -1,6 +1,7 @@
 #pragma once
-// Reading a batch of whole files through one io_uring ring: all opens in one submission, all
-// status checks in the next, all reads in the next, the closes going out with the batch after.
+// Reading a batch of whole files through one io_uring ring: all opens in one submission, then a
+// status check of each on the calling thread, all reads in the next submission, the closes going
+// out with the batch after.
 // Only a regular file is read: a FIFO or a folder is closed unread, so a pipe with a live
 // writer fails as a plain open, fstat and read would. Internal to the collection library.
 //
