@@ -15,8 +15,12 @@
 #include <immintrin.h>
 #endif
 
+#include <climits>
+#include <ctime>
 #include <fcntl.h>
 #include <linux/close_range.h>
+#include <linux/futex.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace collection::detail {
@@ -24,6 +28,14 @@ namespace collection::detail {
 namespace {
 
 constexpr unsigned kMaxDefaultWorkers = 8;
+// ThreadSanitizer follows descriptors by their numbers as if the process had one table, and
+// would take a worker's descriptor 4 and the window thread's for one: under it the workers share
+// the process's table.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kOwnDescriptorTables = false;
+#else
+constexpr bool kOwnDescriptorTables = true;
+#endif
 // What a worker keeps of its buffers between searches; a larger twin's buffer goes back.
 constexpr std::size_t kKeptBufferBytes = 16u << 20;
 
@@ -53,8 +65,11 @@ void BuildTwinPath(std::string& out, std::string_view pathDados, std::string_vie
 // second edition's cap ends early reads little past it: each round of as many chunks as there
 // are workers doubles their size, from kFirstChunk up to the chunk the options give.
 constexpr std::size_t kFirstChunk = 4;
-// How long a waiting thread checks again before it sleeps: a wake-up costs more than a chunk.
+// How long a waiting worker checks again before it sleeps: a wake-up costs more than a chunk.
 constexpr unsigned kSpins = 16384;
+// How long the caller checks for the chunk it needs before it sleeps: less, as the workers want
+// the cores.
+constexpr unsigned kCallerSpins = 2048;
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -75,6 +90,22 @@ template <class T> T WaitChange(const std::atomic<T>& value, T old) {
     }
     value.wait(old, std::memory_order_acquire);
     return value.load(std::memory_order_acquire);
+}
+
+static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
+              std::atomic<std::uint32_t>::is_always_lock_free);
+
+/// Sleeps while `word` holds `old`, for `timeout` at most (or until woken by FutexWake).
+void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t old, std::chrono::nanoseconds timeout) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
+    timespec relative{};
+    relative.tv_sec = static_cast<time_t>(seconds.count());
+    relative.tv_nsec = static_cast<long>((timeout - seconds).count());
+    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, old, &relative, nullptr, 0);
+}
+
+void FutexWake(std::atomic<std::uint32_t>& word) {
+    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
 }
 
 /// Buffers of one reader of twins, kept from article to article and search to search.
@@ -173,6 +204,26 @@ struct ScanJob {
     std::atomic<std::uint32_t> nextChunk{0}; // the next chunk a worker claims
     std::atomic<std::uint32_t> consumed{0};  // articles the caller is done with
     std::atomic<bool> stop{false};
+    std::atomic<bool> callerSleeps{false}; // the caller sleeps on a chunk's done flag: wake it
+    // Workers now using what the caller owns (paths, pathDados, matcher, the hook). Once the
+    // scan is stopped and this is 0, none of them will again: the caller may go on, while the
+    // others finish the reads they have in flight into the pool's own memory.
+    std::atomic<unsigned> usingCaller{0};
+
+    /// Before a worker uses the caller's data; false (and nothing to leave) once stopped.
+    bool EnterCaller() {
+        usingCaller.fetch_add(1, std::memory_order_seq_cst);
+        if (stop.load(std::memory_order_seq_cst)) {
+            LeaveCaller();
+            return false;
+        }
+        return true;
+    }
+    void LeaveCaller() {
+        if (usingCaller.fetch_sub(1, std::memory_order_seq_cst) == 1) {
+            usingCaller.notify_all();
+        }
+    }
 
     std::size_t Start(std::uint32_t k) const {
         return k < rampChunks ? rampStarts[k] : rampEnd + std::size_t{k - rampChunks} * chunk;
@@ -204,8 +255,10 @@ class ScanPool {
     std::mutex& Turn() { return m_turn; }
     std::size_t Workers() const { return m_threads.size(); }
 
-    /// Makes the workers match `options`; only between scans.
+    /// Makes the workers match `options`; only between scans. Waits until the workers are done
+    /// with the scan before, whose reads may still be in flight.
     void Configure(const ScanOptions& options) {
+        WaitIdle();
         const unsigned workers = WorkersFor(options);
         const bool ring = options.io == ScanOptions::Io::Uring;
         const std::size_t chunk = std::max<std::size_t>(1, options.chunk);
@@ -233,6 +286,22 @@ class ScanPool {
         m_rampStarts.push_back(start); // where the full chunks begin
     }
 
+    /// Waits until no worker is left with a scan.
+    void WaitIdle() {
+        for (unsigned a = m_active.load(std::memory_order_acquire); a != 0;) {
+            a = WaitChange(m_active, a);
+        }
+    }
+
+    /// The state of a new scan, the pool's own (the one before is dropped): workers may still
+    /// be finishing with it after the caller has gone on. Only after Configure.
+    ScanJob& NewJob() {
+        m_job = nullptr;
+        m_jobs.reset();
+        m_jobs = std::make_unique<ScanJob>();
+        return *m_jobs;
+    }
+
     /// Hands `job` to every worker. The job's slots and flags are the pool's own, reused.
     void Begin(ScanJob& job) {
         job.chunk = m_chunk;
@@ -258,15 +327,15 @@ class ScanPool {
         m_generation.notify_all();
     }
 
-    /// Stops the workers' part of `job` and waits until none of them touches it any more.
+    /// Stops the workers' part of `job` and waits until none of them uses the caller's data
+    /// any more. Reads in flight finish on their own, before the next scan begins.
     void End(ScanJob& job) {
-        job.stop.store(true, std::memory_order_release);
+        job.stop.store(true, std::memory_order_seq_cst);
         job.consumed.store(UINT32_MAX, std::memory_order_release);
         job.consumed.notify_all();
-        for (unsigned a = m_active.load(std::memory_order_acquire); a != 0;) {
-            a = WaitChange(m_active, a);
+        for (unsigned a = job.usingCaller.load(std::memory_order_seq_cst); a != 0;) {
+            a = WaitChange(job.usingCaller, a);
         }
-        m_job = nullptr;
     }
 
   private:
@@ -298,7 +367,9 @@ class ScanPool {
         // and closes then take no lock the other workers (or the window thread) contend for.
         // The process's other descriptors are not in it, so none is kept open by a worker.
         // Kernels without this keep the one shared table.
-        ::close_range(3, ~0u, CLOSE_RANGE_UNSHARE);
+        if (kOwnDescriptorTables) {
+            ::close_range(3, ~0u, CLOSE_RANGE_UNSHARE);
+        }
         WorkerState state;
         if (m_ring) {
             state.ring = UringReader::Create(static_cast<unsigned>(m_chunk));
@@ -312,17 +383,19 @@ class ScanPool {
             if (m_quit.load(std::memory_order_acquire)) {
                 return;
             }
+            ScanJob& job = *m_job;
             UringReader::Folder folder;
-            if (m_job->openFolder) {
+            if (job.openFolder && job.EnterCaller()) {
                 try {
-                    const std::string path(m_job->pathDados);
+                    const std::string path(job.pathDados);
                     folder.fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
                     folder.prefix = path.size();
                 } catch (...) {
                     // out of memory for the name: the ring opens the whole paths
                 }
+                job.LeaveCaller();
             }
-            RunJob(*m_job, state, folder);
+            RunJob(job, state, folder);
             if (folder.fd >= 0) {
                 ::close(folder.fd);
             }
@@ -352,42 +425,56 @@ class ScanPool {
             }
             ReadChunk(job, job.Start(k), end, state, folder);
             std::atomic<std::uint32_t>& done = job.done[job.Start(k) % job.window];
-            done.store(k + 1, std::memory_order_release);
-            done.notify_all();
+            done.store(k + 1, std::memory_order_seq_cst);
+            if (job.callerSleeps.load(std::memory_order_seq_cst)) {
+                FutexWake(done);
+            }
         }
     }
 
     static void ReadChunk(ScanJob& job, std::size_t first, std::size_t last, WorkerState& state,
                           UringReader::Folder folder) {
+        const std::size_t n = last - first;
         if (job.beforeArticle != nullptr) {
             for (std::size_t i = first; i < last; ++i) {
                 job.beforeArticle(i);
             }
         }
-        if (state.ring && ReadChunkThroughRing(job, first, last, state, folder)) {
+        if (!job.EnterCaller()) {
             return;
         }
-        for (std::size_t i = first; i < last && !job.stop.load(std::memory_order_relaxed); ++i) {
+        bool paths = false;
+        if (state.ring) {
+            try {
+                for (std::size_t j = 0; j < n; ++j) {
+                    BuildTwinPath(state.items[j].path, job.pathDados, (*job.paths)[first + j]);
+                }
+                paths = true;
+            } catch (...) {
+                // out of memory for a path: read the plain way, which reports it in order
+            }
+        }
+        job.LeaveCaller();
+        if (paths) {
+            if (state.ring->ReadBatch(state.items, n, state.arena, folder)) {
+                MatchBatch(job, first, n, state);
+                return;
+            }
+            state.failedRing = std::move(state.ring);
+            std::swap(state.failedArena, state.arena);
+        }
+        for (std::size_t i = first; i < last && job.EnterCaller(); ++i) {
             ReadPlain(job.slots[i % job.window], *job.matcher, job.pathDados, (*job.paths)[i], state.buffers);
+            job.LeaveCaller();
         }
     }
 
-    static bool ReadChunkThroughRing(ScanJob& job, std::size_t first, std::size_t last, WorkerState& state,
-                                     UringReader::Folder folder) {
-        const std::size_t n = last - first;
-        try {
-            for (std::size_t j = 0; j < n; ++j) {
-                BuildTwinPath(state.items[j].path, job.pathDados, (*job.paths)[first + j]);
-            }
-        } catch (...) {
-            return false; // out of memory for a path: read the plain way, which reports it in order
+    /// Matches the twins of a batch read through the ring; skipped once the scan is stopped, when
+    /// no outcome is taken any more.
+    static void MatchBatch(ScanJob& job, std::size_t first, std::size_t n, WorkerState& state) {
+        if (!job.EnterCaller()) {
+            return;
         }
-        if (!state.ring->ReadBatch(state.items, n, state.arena, folder)) {
-            state.failedRing = std::move(state.ring);
-            std::swap(state.failedArena, state.arena);
-            return false;
-        }
-        // Once the scan is stopped, no outcome is taken any more: the matching is skipped.
         for (std::size_t j = 0; j < n && !job.stop.load(std::memory_order_relaxed); ++j) {
             TwinOutcome& outcome = job.slots[(first + j) % job.window];
             outcome.position = 0;
@@ -399,7 +486,7 @@ class ScanPool {
             }
             MatchInto(outcome, *job.matcher, item.data, item.size, state.buffers.normalised);
         }
-        return true;
+        job.LeaveCaller();
     }
 
     std::mutex m_turn; // held by the scan that uses the pool
@@ -409,7 +496,8 @@ class ScanPool {
     std::atomic<unsigned> m_active{0}; // workers not yet done with the scan at hand
     bool m_ring = false;
     std::size_t m_chunk = 0;
-    ScanJob* m_job = nullptr; // published to the workers by m_generation
+    std::unique_ptr<ScanJob> m_jobs; // the state of the scan at hand or the one before
+    ScanJob* m_job = nullptr;        // published to the workers by m_generation
     std::vector<TwinOutcome> m_slots;
     std::unique_ptr<std::atomic<std::uint32_t>[]> m_done;
     std::vector<std::size_t> m_rampStarts;
@@ -429,10 +517,17 @@ unsigned ScanWorkerCount() {
     return WorkersFor(CurrentScanOptions());
 }
 
+void WaitForScanWorkers() {
+    ScanPool& pool = ScanPool::Instance();
+    std::lock_guard<std::mutex> turn(pool.Turn());
+    pool.WaitIdle();
+}
+
 TwinScan::TwinScan(const LineList& paths, std::size_t count, std::string_view pathDados, const TwinMatcher& matcher) {
     const ScanOptions options = CurrentScanOptions();
+    m_reader.reset(new SerialReader{paths, pathDados, matcher, options.beforeArticle, {}, {}});
+    m_takeOverAfter = options.takeOverAfter;
     if (WorkersFor(options) == 0 || count == 0) {
-        m_serial.reset(new SerialReader{paths, pathDados, matcher, options.beforeArticle, {}, {}});
         return;
     }
     m_pool = &ScanPool::Instance();
@@ -440,10 +535,9 @@ TwinScan::TwinScan(const LineList& paths, std::size_t count, std::string_view pa
     m_pool->Configure(options);
     if (m_pool->Workers() == 0) {
         m_turn.unlock(); // no thread could be started: the calling thread reads, as a serial scan
-        m_serial.reset(new SerialReader{paths, pathDados, matcher, options.beforeArticle, {}, {}});
         return;
     }
-    m_job = std::make_unique<ScanJob>();
+    m_job = &m_pool->NewJob();
     m_job->paths = &paths;
     m_job->pathDados = pathDados;
     m_job->matcher = &matcher;
@@ -459,28 +553,71 @@ TwinScan::~TwinScan() {
     }
 }
 
-const TwinOutcome& TwinScan::Next(std::size_t i) {
-    if (m_serial) {
-        SerialReader& s = *m_serial;
-        if (s.beforeArticle != nullptr) {
-            s.beforeArticle(i);
-        }
-        ReadPlain(s.outcome, s.matcher, s.pathDados, s.paths[i], s.buffers);
-        return s.outcome;
-    }
+bool TwinScan::ChunkDone(std::uint32_t k) const {
+    return m_job->done[m_job->Start(k) % m_job->window].load(std::memory_order_acquire) == k + 1;
+}
+
+void TwinScan::EnterChunk(std::size_t i) {
     ScanJob& job = *m_job;
-    if (i >= m_chunkEnd) {
-        // Done with the articles before i: their slots may take the chunks a window further on.
-        const std::uint32_t k = job.ChunkOf(i);
-        m_chunkEnd = job.End(k);
-        job.consumed.store(static_cast<std::uint32_t>(i), std::memory_order_release);
-        job.consumed.notify_all();
-        std::atomic<std::uint32_t>& done = job.done[job.Start(k) % job.window];
-        for (std::uint32_t v = done.load(std::memory_order_acquire); v != k + 1;) {
-            v = WaitChange(done, v);
+    m_chunk = job.ChunkOf(i);
+    m_chunkEnd = job.End(m_chunk);
+    // Done with the articles before i, but for those of chunks taken over whose workers still
+    // write into their slots: the slots from the first of those on are not free yet.
+    while (!m_late.empty() && ChunkDone(m_late.front())) {
+        m_late.pop_front();
+    }
+    const std::size_t free = m_late.empty() ? i : job.Start(m_late.front());
+    job.consumed.store(static_cast<std::uint32_t>(free), std::memory_order_release);
+    job.consumed.notify_all();
+
+    // The chunk is mostly done by now or soon: check for a while, then sleep until its worker
+    // wakes the caller, or until it is time to take the chunk over.
+    m_reading = false;
+    for (unsigned spin = 0; spin < kCallerSpins; ++spin) {
+        if (ChunkDone(m_chunk)) {
+            return;
+        }
+        Pause();
+    }
+    const auto deadline = std::chrono::steady_clock::now() + m_takeOverAfter;
+    std::atomic<std::uint32_t>& done = job.done[job.Start(m_chunk) % job.window];
+    for (;;) {
+        const std::uint32_t seen = done.load(std::memory_order_acquire);
+        if (seen == m_chunk + 1) {
+            return;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) {
+            m_reading = true;
+            m_late.push_back(m_chunk);
+            return;
+        }
+        job.callerSleeps.store(true, std::memory_order_seq_cst);
+        if (done.load(std::memory_order_seq_cst) == seen) {
+            FutexWait(done, seen, deadline - now);
+        }
+        job.callerSleeps.store(false, std::memory_order_relaxed);
+    }
+}
+
+const TwinOutcome& TwinScan::Next(std::size_t i) {
+    if (m_job != nullptr) {
+        if (i >= m_chunkEnd) {
+            EnterChunk(i);
+        }
+        if (m_reading && ChunkDone(m_chunk)) {
+            m_reading = false; // the worker caught up: its outcomes from here on
+        }
+        if (!m_reading) {
+            return m_job->slots[i % m_job->window];
         }
     }
-    return job.slots[i % job.window];
+    SerialReader& s = *m_reader;
+    if (s.beforeArticle != nullptr) {
+        s.beforeArticle(i);
+    }
+    ReadPlain(s.outcome, s.matcher, s.pathDados, s.paths[i], s.buffers);
+    return s.outcome;
 }
 
 } // namespace collection::detail

@@ -16,7 +16,10 @@
 #include "collection/line_list.h"
 #include "collection/twin_match.h"
 
+#include <chrono>
 #include <cstddef>
+#include <cstdint>
+#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -49,6 +52,9 @@ struct ScanOptions {
     unsigned workers = 0;      // 0: the number of cores, at most 8
     std::size_t chunk = 32;    // articles a worker claims at a time (and batches through its ring)
     std::size_t window = 4096; // outcomes held ahead of the caller at most (rounded to whole chunks)
+    // How long the caller waits for a chunk before it reads the chunk's twins itself, one by one,
+    // until the chunk's worker catches up: a worker the system holds back then costs no more.
+    std::chrono::microseconds takeOverAfter{200};
     void (*beforeArticle)(std::size_t article) = nullptr; // called by the reader of each article (tests)
 };
 
@@ -59,12 +65,16 @@ ScanOptions CurrentScanOptions();
 /// The number of worker threads the scans use with the current options (0 for Serial).
 unsigned ScanWorkerCount();
 
+/// Waits until the workers have finished the reads of the last scan still in flight (tests).
+void WaitForScanWorkers();
+
 class ScanPool;
 struct ScanJob;
 struct SerialReader;
 
 /// One scan over articles [0, count). `paths`, `pathDados` and `matcher` must outlive it.
-/// The destructor stops the workers and waits until none of them touches the scan any more.
+/// The destructor stops the workers and waits until none of them uses `paths`, `pathDados` or
+/// `matcher` any more; reads they have in flight finish before the next scan begins.
 class TwinScan {
   public:
     TwinScan(const LineList& paths, std::size_t count, std::string_view pathDados, const TwinMatcher& matcher);
@@ -76,11 +86,18 @@ class TwinScan {
     const TwinOutcome& Next(std::size_t i);
 
   private:
+    void EnterChunk(std::size_t i);
+    bool ChunkDone(std::uint32_t k) const;
+
     std::unique_lock<std::mutex> m_turn; // one scan at a time uses the pool
     ScanPool* m_pool = nullptr;
-    std::unique_ptr<ScanJob> m_job;
-    std::unique_ptr<SerialReader> m_serial;
-    std::size_t m_chunkEnd = 0; // the end of the chunk whose outcomes the caller takes
+    ScanJob* m_job = nullptr;               // the pool's own; null when the caller reads every twin
+    std::unique_ptr<SerialReader> m_reader; // the caller's own reading
+    std::chrono::microseconds m_takeOverAfter{0};
+    std::size_t m_chunkEnd = 0;       // the end of the chunk whose outcomes the caller takes
+    std::uint32_t m_chunk = 0;        // that chunk
+    bool m_reading = false;           // the caller reads that chunk's twins itself
+    std::deque<std::uint32_t> m_late; // chunks taken over whose workers are not yet done
 };
 
 } // namespace collection::detail

@@ -17,6 +17,13 @@ namespace {
 constexpr __u64 kCloseTag = 0; // completions of closes; an item's completion carries its index + 1
 constexpr std::size_t kLargestRead = 1u << 30;
 constexpr unsigned kHelperThreads = 8;
+// ThreadSanitizer sees a descriptor closed only by a close call of its own, and would take the
+// next file given the same number for the one before: under it the closes are plain calls.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kPlainCloses = true;
+#else
+constexpr bool kPlainCloses = false;
+#endif
 
 /// Reads on with plain system calls from `done` until `want` bytes or the end of the file.
 bool ReadRest(int fd, char* data, std::size_t want, std::size_t& done) {
@@ -59,6 +66,10 @@ struct UringReader::Ring {
     }
 
     void QueueClose(int fd) {
+        if (kPlainCloses) {
+            ::close(fd);
+            return;
+        }
         io_uring_sqe* sqe = Sqe();
         io_uring_prep_close(sqe, fd);
         io_uring_sqe_set_data64(sqe, kCloseTag);

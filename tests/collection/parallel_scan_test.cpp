@@ -161,6 +161,15 @@ struct Outcome {
     std::string error;
 };
 
+/// How the articles are cut into chunks: chunks of 2 in a window of 6; or larger chunks after
+/// smaller first ones (of 4), in a window of one full chunk; and chunks of 2 that the caller
+/// reads itself whenever their worker is not done the moment it needs them.
+struct Layout {
+    std::size_t chunk;
+    std::size_t window;
+    std::chrono::microseconds takeOverAfter = std::chrono::seconds(10);
+};
+
 class ParallelScanTest : public ::testing::TestWithParam<std::tuple<ScanCase, ScanOptions::Io>> {
   protected:
     void SetUp() override {
@@ -208,13 +217,7 @@ class ParallelScanTest : public ::testing::TestWithParam<std::tuple<ScanCase, Sc
         }
     }
 
-    /// How the articles are cut into chunks: chunks of 2 in a window of 6; or larger chunks after
-    /// smaller first ones (of 4), in a window of one full chunk.
-    struct Layout {
-        std::size_t chunk;
-        std::size_t window;
-    };
-    static constexpr Layout kLayouts[] = {{2, 6}, {8, 8}, {16, 16}};
+    static constexpr Layout kLayouts[] = {{2, 6}, {8, 8}, {16, 16}, {2, 6, std::chrono::microseconds(0)}};
 
     void Use(ScanOptions::Io io, Layout layout = kLayouts[0]) {
         ScanOptions options;
@@ -222,6 +225,7 @@ class ParallelScanTest : public ::testing::TestWithParam<std::tuple<ScanCase, Sc
         options.workers = 3;
         options.chunk = layout.chunk;
         options.window = layout.window;
+        options.takeOverAfter = layout.takeOverAfter;
         options.beforeArticle = std::get<0>(GetParam()).beforeArticle;
         detail::SetScanOptions(options);
     }
@@ -254,8 +258,10 @@ TEST_P(ParallelScanTest, SameAsTheSerialScan) {
     for (const Layout layout : kLayouts) {
         for (int round = 0; round < 3; ++round) {
             const Outcome parallel = Build(std::get<1>(GetParam()), layout);
-            EXPECT_EQ(parallel.error, serial.error) << "chunk " << layout.chunk << ", round " << round;
-            EXPECT_TRUE(parallel.page == serial.page) << "chunk " << layout.chunk << ", round " << round;
+            const std::string at = "chunk " + std::to_string(layout.chunk) + ", take-over after " +
+                                   std::to_string(layout.takeOverAfter.count()) + " us, round " + std::to_string(round);
+            EXPECT_EQ(parallel.error, serial.error) << at;
+            EXPECT_TRUE(parallel.page == serial.page) << at;
         }
     }
 
@@ -283,13 +289,24 @@ INSTANTIATE_TEST_SUITE_P(Table, ParallelScanTest,
                              return std::get<0>(info.param).name + "_" + IoName(std::get<1>(info.param));
                          });
 
-std::size_t CountEntries(const char* folder) {
+std::size_t CountEntries(const std::string& folder) {
     std::size_t n = 0;
-    if (DIR* d = ::opendir(folder)) {
+    if (DIR* d = ::opendir(folder.c_str())) {
         while (::readdir(d) != nullptr) {
             ++n;
         }
         ::closedir(d);
+    }
+    return n;
+}
+
+/// The descriptors open in the process, counted in every thread's table (the workers have tables
+/// of their own), once the workers are done with the reads of the last search.
+std::size_t CountDescriptors() {
+    detail::WaitForScanWorkers();
+    std::size_t n = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        n += CountEntries(task.path().string() + "/fd");
     }
     return n;
 }
@@ -335,17 +352,101 @@ TEST_P(ScanResourcesTest, SearchesLeaveNoThreadOrDescriptorBehind) {
     search(0);
     search(1);
     const std::size_t threads = CountThreads();
-    const std::size_t descriptors = CountEntries("/proc/self/fd");
+    const std::size_t descriptors = CountDescriptors();
     for (int round = 0; round < 20; ++round) {
         search(round);
     }
     EXPECT_EQ(CountThreads(), threads);
-    EXPECT_EQ(CountEntries("/proc/self/fd"), descriptors);
+    EXPECT_EQ(CountDescriptors(), descriptors);
     EXPECT_EQ(detail::ScanWorkerCount(), std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
 }
 
 INSTANTIATE_TEST_SUITE_P(Io, ScanResourcesTest, ::testing::Values(ScanOptions::Io::Uring, ScanOptions::Io::Threads),
                          [](const auto& info) { return IoName(info.param); });
+
+std::thread::id g_caller;
+std::atomic<bool> g_released{false};
+std::atomic<bool> g_holding{false};
+
+/// Holds the worker that reads article 0, not the caller, until released (10 s at most).
+void HoldFirstWorker(std::size_t article) {
+    if (article != 0 || std::this_thread::get_id() == g_caller) {
+        return;
+    }
+    g_holding = true;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!g_released.load() && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    g_holding = false;
+}
+
+/// A worker the system holds back does not hold the search back: the caller reads that chunk's
+/// twins itself, and the page is the serial scan's.
+TEST_P(ScanResourcesTest, HeldWorkerDoesNotHoldTheSearch) {
+    TempDataFolder dir;
+    std::vector<TestArticle> articles = Plain(40);
+    articles[7].twin = "NO WORD\r\n";
+    testing::WriteCollection(dir, articles);
+    ArticleLists lists;
+    LoadCollection(dir.Folders(), lists);
+    ScanOptions options;
+    options.io = ScanOptions::Io::Serial;
+    detail::SetScanOptions(options);
+    const std::string serial = BuildResultPage("NEEDLE", lists, dir.Folders(), app::QuarveloSearch());
+
+    options.io = GetParam();
+    options.workers = 2;
+    options.chunk = 4;
+    options.window = 8;
+    options.beforeArticle = HoldFirstWorker;
+    detail::SetScanOptions(options);
+    g_caller = std::this_thread::get_id();
+    g_released = false;
+    const std::string parallel = BuildResultPage("NEEDLE", lists, dir.Folders(), app::QuarveloSearch());
+    EXPECT_TRUE(g_holding.load()) << "the search waited for the held worker";
+    g_released = true;
+    detail::WaitForScanWorkers();
+    EXPECT_TRUE(parallel == serial);
+}
+
+/// Holds the worker that reads article 0 a little, and slows the caller's own reading, so that
+/// the scan goes on well past the window while that worker still writes its outcomes.
+void LateFirstWorker(std::size_t article) {
+    if (std::this_thread::get_id() == g_caller) {
+        std::this_thread::sleep_for(std::chrono::microseconds(20));
+    } else if (article == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+/// The slots of a chunk the caller took over stay its worker's until the worker is done: no
+/// other worker reads into them meanwhile.
+TEST_P(ScanResourcesTest, LateWorkerKeepsItsSlots) {
+    TempDataFolder dir;
+    std::vector<TestArticle> articles = Plain(600);
+    testing::WriteCollection(dir, articles);
+    ArticleLists lists;
+    LoadCollection(dir.Folders(), lists);
+    ScanOptions options;
+    options.io = ScanOptions::Io::Serial;
+    detail::SetScanOptions(options);
+    const std::string serial = BuildResultPage("NEEDLE", lists, dir.Folders(), app::QuarveloSearch());
+
+    options.io = GetParam();
+    options.workers = 3;
+    options.chunk = 2;
+    options.window = 6;
+    options.takeOverAfter = std::chrono::microseconds(0);
+    options.beforeArticle = LateFirstWorker;
+    detail::SetScanOptions(options);
+    g_caller = std::this_thread::get_id();
+    for (int round = 0; round < 5; ++round) {
+        EXPECT_TRUE(BuildResultPage("NEEDLE", lists, dir.Folders(), app::QuarveloSearch()) == serial)
+            << "round " << round;
+    }
+    detail::WaitForScanWorkers();
+}
 
 /// The ring on its own: only regular files are read, whole.
 TEST(UringReaderTest, ReadsRegularFilesOnlyAndWhole) {
