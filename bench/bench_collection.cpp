@@ -508,8 +508,10 @@ void RegisterSearches() {
             }
         }
         if (large) {
-            for (const SearchCase& query : kSearchCases) {
-                benches.push_back({bench::Edition::Quarvelo, query, kLargeSearchArticles, cold});
+            for (bench::Edition edition : {bench::Edition::Quarvelo, bench::Edition::Brindamor}) {
+                for (const SearchCase& query : kSearchCases) {
+                    benches.push_back({edition, query, kLargeSearchArticles, cold});
+                }
             }
         }
     }

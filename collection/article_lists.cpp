@@ -5,7 +5,11 @@
 #include "collection/search_key.h"
 
 #include <array>
+#include <exception>
 #include <optional>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 namespace collection {
 
@@ -41,17 +45,76 @@ std::array<Text, N> ReadIndexFiles(const DataFolders& folders, const std::array<
     return texts;
 }
 
+/// Runs `task` on a thread of its own (here, when the system gives no thread); Wait returns
+/// once it is done, and throws what it threw.
+template <class Task> class Beside {
+  public:
+    explicit Beside(Task task) : m_task(std::move(task)) {
+        try {
+            m_thread = std::thread([this] { Run(); });
+        } catch (const std::system_error&) {
+            Run();
+        }
+    }
+    ~Beside() {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+    }
+    Beside(const Beside&) = delete;
+    Beside& operator=(const Beside&) = delete;
+
+    void Wait() {
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+        if (m_error) {
+            std::rethrow_exception(std::exchange(m_error, nullptr));
+        }
+    }
+
+  private:
+    void Run() noexcept {
+        try {
+            m_task();
+        } catch (...) {
+            m_error = std::current_exception();
+        }
+    }
+
+    Task m_task;
+    std::exception_ptr m_error;
+    std::thread m_thread;
+};
+
 } // namespace
 
 void LoadCollection(const DataFolders& folders, ArticleLists& lists) {
     // The files are read straight into the lists' own buffers: nothing is filled twice.
     auto texts = ReadIndexFiles<TextBuffer, 3>(folders, {"lista_nome.txt", "filemd5.txt", "lista_atuacao.txt"});
-    lists.listNomes.AssignWithBlank(texts[0].view());
-    // The names text is no longer needed as stored: it becomes the keys where it lies.
-    MakeSearchKeyInPlace(texts[0].data(), texts[0].size());
-    lists.listNomesBusca.Assign(std::move(texts[0]));
-    lists.listArquivos.Assign(std::move(texts[1]));
-    lists.listAtuacao.Assign(std::move(texts[2]));
+    // The four lists are made at once, each on a thread of its own but the grid's lines: the
+    // keys from a copy of the names text, which the grid's lines read meanwhile. They take
+    // their places in the order of the plain way, up to the first that failed, whose failure
+    // then goes on.
+    LineList keys;
+    LineList paths;
+    LineList categories;
+    Beside makeKeys([&] {
+        TextBuffer text = TextBuffer::CopyOf(texts[0].view());
+        MakeSearchKeyInPlace(text.data(), text.size());
+        keys.Assign(std::move(text));
+    });
+    Beside makePaths([&] { paths.Assign(std::move(texts[1])); });
+    Beside makeCategories([&] { categories.Assign(std::move(texts[2])); });
+    LineList names;
+    names.AssignWithBlank(texts[0].view()); // a failure goes on once the threads are done
+    lists.listNomes = std::move(names);
+    makeKeys.Wait();
+    lists.listNomesBusca = std::move(keys);
+    makePaths.Wait();
+    lists.listArquivos = std::move(paths);
+    makeCategories.Wait();
+    lists.listAtuacao = std::move(categories);
 }
 
 IndexListTexts ReadIndexListFiles(const DataFolders& folders) {
@@ -67,20 +130,29 @@ IndexListTexts ReadIndexListFiles(const DataFolders& folders) {
 }
 
 void FillArticleLists(IndexListTexts&& texts, ArticleLists& lists) {
-    // The names as stored make the chronology lines; their text then becomes the keys where it
-    // lies, and every text becomes its list's buffer without a copy.
+    // The lists are made at once, each on a thread of its own but the chronology and what it is
+    // made of (the names as stored and the dates); the keys from a copy of the names text. They
+    // take their places in the plain way's order, as for the first edition.
+    LineList keys;
+    LineList paths;
+    LineList types;
+    LineList regions;
+    Beside makeKeys([&] {
+        TextBuffer text = TextBuffer::CopyOf(texts.names.view());
+        MakeSearchKeyInPlace(text.data(), text.size());
+        keys.Assign(std::move(text));
+    });
+    Beside makePaths([&] { paths.Assign(std::move(texts.paths)); });
+    Beside makeTypes([&] { types.Assign(std::move(texts.types)); });
+    Beside makeRegions([&] { regions.Assign(std::move(texts.regions)); });
     LineList names;
     names.Assign(texts.names.view());
-    MakeSearchKeyInPlace(texts.names.data(), texts.names.size());
-    lists.listNomesBusca.Assign(std::move(texts.names));
-    lists.listArquivos.Assign(std::move(texts.paths));
-    lists.listAtuacao.Assign(std::move(texts.types));
-    lists.listRegiao.Assign(std::move(texts.regions));
-    lists.listData.Assign(std::move(texts.dates));
+    LineList dateList;
+    dateList.Assign(std::move(texts.dates));
 
     // Chronology lines " " + date + " " + name, as far as there are dates; names beyond the
     // last date stay as stored.
-    const std::size_t dates = lists.listData.size();
+    const std::size_t dates = dateList.size();
     const std::size_t count = names.size();
     const std::size_t withDate = dates < count ? dates : count;
     std::size_t bytes = 0;
@@ -88,7 +160,7 @@ void FillArticleLists(IndexListTexts&& texts, ArticleLists& lists) {
         bytes += names[i].size();
     }
     for (std::size_t i = 0; i < withDate; ++i) {
-        bytes += lists.listData[i].size() + 2;
+        bytes += dateList[i].size() + 2;
     }
     LineList grid;
     grid.Reserve(count, bytes);
@@ -96,7 +168,7 @@ void FillArticleLists(IndexListTexts&& texts, ArticleLists& lists) {
     for (std::size_t i = 0; i < withDate; ++i) {
         line.clear();
         line.push_back(' ');
-        line.append(lists.listData[i]);
+        line.append(dateList[i]);
         line.push_back(' ');
         line.append(names[i]);
         grid.Append(line);
@@ -104,6 +176,17 @@ void FillArticleLists(IndexListTexts&& texts, ArticleLists& lists) {
     for (std::size_t i = withDate; i < count; ++i) {
         grid.Append(names[i]);
     }
+
+    makeKeys.Wait();
+    texts.names.Release(); // read by the names and the keys, and needed no more
+    lists.listNomesBusca = std::move(keys);
+    makePaths.Wait();
+    lists.listArquivos = std::move(paths);
+    makeTypes.Wait();
+    lists.listAtuacao = std::move(types);
+    makeRegions.Wait();
+    lists.listRegiao = std::move(regions);
+    lists.listData = std::move(dateList);
     lists.listNomes = std::move(grid);
     if (dates > count) {
         // More dates than names: the chronology reaches past the last name.
