@@ -65,11 +65,9 @@ void BuildTwinPath(std::string& out, std::string_view pathDados, std::string_vie
 // second edition's cap ends early reads little past it: each round of as many chunks as there
 // are workers doubles their size, from kFirstChunk up to the chunk the options give.
 constexpr std::size_t kFirstChunk = 4;
-// How long a waiting worker checks again before it sleeps: a wake-up costs more than a chunk.
+// How long a waiting thread checks again before it sleeps (about 0.3 ms here): on a machine
+// whose idle cores are slow to wake, a wake-up costs more than reading a chunk.
 constexpr unsigned kSpins = 16384;
-// How long the caller checks for the chunk it needs before it sleeps: less, as the workers want
-// the cores.
-constexpr unsigned kCallerSpins = 2048;
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -573,7 +571,7 @@ void TwinScan::EnterChunk(std::size_t i) {
     // The chunk is mostly done by now or soon: check for a while, then sleep until its worker
     // wakes the caller, or until it is time to take the chunk over.
     m_reading = false;
-    for (unsigned spin = 0; spin < kCallerSpins; ++spin) {
+    for (unsigned spin = 0; spin < kSpins; ++spin) {
         if (ChunkDone(m_chunk)) {
             return;
         }

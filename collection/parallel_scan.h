@@ -9,9 +9,11 @@
 // a bounded window ahead of the caller, and do for each twin what a plain serial scan does: open
 // without blocking, take only a regular file, read it whole, match it. Each stores one outcome per
 // article and never throws; the caller takes the outcomes in list order, so results, their order
-// and the first failure are those of the serial scan. Where io_uring is available each worker
-// batches its opens, status checks, reads and closes through a ring of its own; where it is not
-// (older kernels, containers that refuse it) the workers read with plain system calls.
+// and the first failure are those of the serial scan. A chunk whose worker is late when the
+// caller needs it, the caller reads itself. Each worker has a descriptor table of its own and,
+// where io_uring is available, batches its opens, reads and closes through a ring of its own;
+// where it is not (older kernels, containers that refuse it) it reads with plain system calls.
+// The scan ends without waiting for reads in flight: they finish before the next scan begins.
 
 #include "collection/line_list.h"
 #include "collection/twin_match.h"
@@ -52,8 +54,9 @@ struct ScanOptions {
     unsigned workers = 0;      // 0: the number of cores, at most 8
     std::size_t chunk = 32;    // articles a worker claims at a time (and batches through its ring)
     std::size_t window = 4096; // outcomes held ahead of the caller at most (rounded to whole chunks)
-    // How long the caller waits for a chunk before it reads the chunk's twins itself, one by one,
-    // until the chunk's worker catches up: a worker the system holds back then costs no more.
+    // How long the caller sleeps on a chunk not yet done (after checking for it a while) before
+    // it reads the chunk's twins itself, one by one, until the chunk's worker catches up: a
+    // worker the system holds back then costs no more.
     std::chrono::microseconds takeOverAfter{200};
     void (*beforeArticle)(std::size_t article) = nullptr; // called by the reader of each article (tests)
 };
