@@ -300,24 +300,28 @@ std::size_t CountEntries(const std::string& folder) {
     return n;
 }
 
+/// Whether a task of this process is one of the kernel's io_uring workers (which come and go on
+/// their own, within the bound each ring sets, and share the table of the thread they serve).
+bool IsRingWorker(const std::filesystem::path& task) {
+    return TempDataFolder::ReadBytes(task.string() + "/comm").rfind("iou-", 0) == 0;
+}
+
 /// The descriptors open in the process, counted in every thread's table (the workers have tables
 /// of their own), once the workers are done with the reads of the last search.
 std::size_t CountDescriptors() {
     detail::WaitForScanWorkers();
     std::size_t n = 0;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        n += CountEntries(task.path().string() + "/fd");
+        n += IsRingWorker(task.path()) ? 0 : CountEntries(task.path().string() + "/fd");
     }
     return n;
 }
 
-/// The process's own threads, not counting the kernel's io_uring workers (which come and go
-/// on their own, within the bound each ring sets).
+/// The process's own threads, not counting the kernel's io_uring workers.
 std::size_t CountThreads() {
     std::size_t n = 0;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-        const std::string comm = TempDataFolder::ReadBytes(task.path().string() + "/comm");
-        n += comm.rfind("iou-", 0) == 0 ? 0 : 1;
+        n += IsRingWorker(task.path()) ? 0 : 1;
     }
     return n;
 }
