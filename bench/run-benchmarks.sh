@@ -3,9 +3,9 @@
 #   bench/run-benchmarks.sh [BUILD_DIR] [extra benchmark flags...]
 # BUILD_DIR defaults to build/ (the default preset; a Release or RelWithDebInfo build).
 # The generated collections (a 1,000,000-article list set, 100,000-article collections with
-# twins, about 1.2 GB on disk each, and a 1,000,000-article one with twins, about 12 GB) are kept
-# under $BENCH_DATA (default /tmp/reader-bench-data) and reused by later runs; BENCH_SEARCH_LARGE=0
-# leaves the million-article searches out. The cold search variants drop the page cache before
+# twins, about 1.2 GB on disk each, and 1,000,000-article ones with twins, about 12 GB each, one
+# per edition) are kept under $BENCH_DATA (default /tmp/reader-bench-data) and reused by later
+# runs; BENCH_SEARCH_LARGE=0 leaves the million-article searches out. The cold search variants drop the page cache before
 # each timed step, which needs root; otherwise they are skipped with a note. The searches run
 # `rg -F -l` beside them when ripgrep is installed (make bench-deps). Exits non-zero when a target
 # is missed or a benchmark fails.

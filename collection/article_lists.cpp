@@ -87,6 +87,15 @@ template <class Task> class Beside {
     std::thread m_thread;
 };
 
+/// The search keys of the names, made in a copy of their text.
+LineList KeysOf(std::string_view names) {
+    TextBuffer text = TextBuffer::CopyOf(names);
+    MakeSearchKeyInPlace(text.data(), text.size());
+    LineList keys;
+    keys.Assign(std::move(text));
+    return keys;
+}
+
 } // namespace
 
 void LoadCollection(const DataFolders& folders, ArticleLists& lists) {
@@ -99,11 +108,7 @@ void LoadCollection(const DataFolders& folders, ArticleLists& lists) {
     LineList keys;
     LineList paths;
     LineList categories;
-    Beside makeKeys([&] {
-        TextBuffer text = TextBuffer::CopyOf(texts[0].view());
-        MakeSearchKeyInPlace(text.data(), text.size());
-        keys.Assign(std::move(text));
-    });
+    Beside makeKeys([&] { keys = KeysOf(texts[0].view()); });
     Beside makePaths([&] { paths.Assign(std::move(texts[1])); });
     Beside makeCategories([&] { categories.Assign(std::move(texts[2])); });
     LineList names;
@@ -137,11 +142,7 @@ void FillArticleLists(IndexListTexts&& texts, ArticleLists& lists) {
     LineList paths;
     LineList types;
     LineList regions;
-    Beside makeKeys([&] {
-        TextBuffer text = TextBuffer::CopyOf(texts.names.view());
-        MakeSearchKeyInPlace(text.data(), text.size());
-        keys.Assign(std::move(text));
-    });
+    Beside makeKeys([&] { keys = KeysOf(texts.names.view()); });
     Beside makePaths([&] { paths.Assign(std::move(texts.paths)); });
     Beside makeTypes([&] { types.Assign(std::move(texts.types)); });
     Beside makeRegions([&] { regions.Assign(std::move(texts.regions)); });

@@ -385,20 +385,30 @@ void HoldFirstWorker(std::size_t article) {
     g_holding = false;
 }
 
+/// A loaded collection, and its page as the serial scan makes it.
+struct LoadedCollection {
+    explicit LoadedCollection(const std::vector<TestArticle>& articles) {
+        testing::WriteCollection(dir, articles);
+        LoadCollection(dir.Folders(), lists);
+        ScanOptions options;
+        options.io = ScanOptions::Io::Serial;
+        detail::SetScanOptions(options);
+        serial = Page();
+    }
+    std::string Page() const { return BuildResultPage("NEEDLE", lists, dir.Folders(), app::QuarveloSearch()); }
+
+    TempDataFolder dir;
+    ArticleLists lists;
+    std::string serial;
+};
+
 /// A worker the system holds back does not hold the search back: the caller reads that chunk's
 /// twins itself, and the page is the serial scan's.
 TEST_P(ScanResourcesTest, HeldWorkerDoesNotHoldTheSearch) {
-    TempDataFolder dir;
     std::vector<TestArticle> articles = Plain(40);
     articles[7].twin = "NO WORD\r\n";
-    testing::WriteCollection(dir, articles);
-    ArticleLists lists;
-    LoadCollection(dir.Folders(), lists);
+    const LoadedCollection c(articles);
     ScanOptions options;
-    options.io = ScanOptions::Io::Serial;
-    detail::SetScanOptions(options);
-    const std::string serial = BuildResultPage("NEEDLE", lists, dir.Folders(), app::QuarveloSearch());
-
     options.io = GetParam();
     options.workers = 2;
     options.chunk = 4;
@@ -407,11 +417,11 @@ TEST_P(ScanResourcesTest, HeldWorkerDoesNotHoldTheSearch) {
     detail::SetScanOptions(options);
     g_caller = std::this_thread::get_id();
     g_released = false;
-    const std::string parallel = BuildResultPage("NEEDLE", lists, dir.Folders(), app::QuarveloSearch());
+    const std::string parallel = c.Page();
     EXPECT_TRUE(g_holding.load()) << "the search waited for the held worker";
     g_released = true;
     detail::WaitForScanWorkers();
-    EXPECT_TRUE(parallel == serial);
+    EXPECT_TRUE(parallel == c.serial);
 }
 
 /// Holds the worker that reads article 0 a little, and slows the caller's own reading, so that
@@ -427,16 +437,8 @@ void LateFirstWorker(std::size_t article) {
 /// The slots of a chunk the caller took over stay its worker's until the worker is done: no
 /// other worker reads into them meanwhile.
 TEST_P(ScanResourcesTest, LateWorkerKeepsItsSlots) {
-    TempDataFolder dir;
-    std::vector<TestArticle> articles = Plain(600);
-    testing::WriteCollection(dir, articles);
-    ArticleLists lists;
-    LoadCollection(dir.Folders(), lists);
+    const LoadedCollection c(Plain(600));
     ScanOptions options;
-    options.io = ScanOptions::Io::Serial;
-    detail::SetScanOptions(options);
-    const std::string serial = BuildResultPage("NEEDLE", lists, dir.Folders(), app::QuarveloSearch());
-
     options.io = GetParam();
     options.workers = 3;
     options.chunk = 2;
@@ -446,8 +448,7 @@ TEST_P(ScanResourcesTest, LateWorkerKeepsItsSlots) {
     detail::SetScanOptions(options);
     g_caller = std::this_thread::get_id();
     for (int round = 0; round < 5; ++round) {
-        EXPECT_TRUE(BuildResultPage("NEEDLE", lists, dir.Folders(), app::QuarveloSearch()) == serial)
-            << "round " << round;
+        EXPECT_TRUE(c.Page() == c.serial) << "round " << round;
     }
     detail::WaitForScanWorkers();
 }
