@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <linux/futex.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -42,6 +43,16 @@ constexpr std::size_t kKeptBufferBytes = 16u << 20;
 std::mutex g_optionsMutex;
 ScanOptions g_options;
 
+/// The cores this process may run on (fewer than the machine has when it is pinned to some).
+unsigned UsableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    }
+    return std::thread::hardware_concurrency();
+}
+
 unsigned WorkersFor(const ScanOptions& options) {
     if (options.io == ScanOptions::Io::Serial) {
         return 0;
@@ -49,8 +60,7 @@ unsigned WorkersFor(const ScanOptions& options) {
     if (options.workers != 0) {
         return options.workers;
     }
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp(cores, 1u, kMaxDefaultWorkers);
+    return std::clamp(UsableCores(), 1u, kMaxDefaultWorkers);
 }
 
 /// pathDados + page path + ".txt", with "\" as "/".
@@ -65,9 +75,13 @@ void BuildTwinPath(std::string& out, std::string_view pathDados, std::string_vie
 // second edition's cap ends early reads little past it: each round of as many chunks as there
 // are workers doubles their size, from kFirstChunk up to the chunk the options give.
 constexpr std::size_t kFirstChunk = 4;
-// How long a waiting thread checks again before it sleeps (about 0.3 ms here): on a machine
-// whose idle cores are slow to wake, a wake-up costs more than reading a chunk.
-constexpr unsigned kSpins = 16384;
+// How long a waiting thread checks again before it sleeps: about 0.3 ms here with four cores or
+// more, where a wake-up costs more than reading a chunk; a few microseconds with fewer, where
+// the checking would take the core a worker needs.
+unsigned Spins() {
+    static const unsigned spins = UsableCores() >= 4 ? 16384 : 256;
+    return spins;
+}
 
 void Pause() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -79,7 +93,7 @@ void Pause() {
 
 /// Waits until `value` is no longer `old`: checks for a while, then sleeps on it.
 template <class T> T WaitChange(const std::atomic<T>& value, T old) {
-    for (unsigned spin = 0; spin < kSpins; ++spin) {
+    for (unsigned spin = 0; spin < Spins(); ++spin) {
         const T now = value.load(std::memory_order_acquire);
         if (now != old) {
             return now;
@@ -571,7 +585,7 @@ void TwinScan::EnterChunk(std::size_t i) {
     // The chunk is mostly done by now or soon: check for a while, then sleep until its worker
     // wakes the caller, or until it is time to take the chunk over.
     m_reading = false;
-    for (unsigned spin = 0; spin < kSpins; ++spin) {
+    for (unsigned spin = 0; spin < Spins(); ++spin) {
         if (ChunkDone(m_chunk)) {
             return;
         }

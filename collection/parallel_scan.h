@@ -51,7 +51,7 @@ struct ScanOptions {
         Serial,  // no workers: each twin read on the calling thread when its turn comes
     };
     Io io = Io::Uring;
-    unsigned workers = 0;      // 0: the number of cores, at most 8
+    unsigned workers = 0;      // 0: the number of cores the process may use, at most 8
     std::size_t chunk = 32;    // articles a worker claims at a time (and batches through its ring)
     std::size_t window = 4096; // outcomes held ahead of the caller at most (rounded to whole chunks)
     // How long the caller sleeps on a chunk not yet done (after checking for it a while) before

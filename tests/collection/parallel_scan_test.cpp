@@ -21,6 +21,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -362,7 +363,22 @@ TEST_P(ScanResourcesTest, SearchesLeaveNoThreadOrDescriptorBehind) {
     }
     EXPECT_EQ(CountThreads(), threads);
     EXPECT_EQ(CountDescriptors(), descriptors);
-    EXPECT_EQ(detail::ScanWorkerCount(), std::min(8u, std::max(1u, std::thread::hardware_concurrency())));
+    // One worker per core the process may use, at most 8: pinned to one core, one worker.
+    cpu_set_t usable;
+    CPU_ZERO(&usable);
+    ASSERT_EQ(::sched_getaffinity(0, sizeof usable, &usable), 0);
+    EXPECT_EQ(detail::ScanWorkerCount(), std::min(8u, static_cast<unsigned>(CPU_COUNT(&usable))));
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &usable)) {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(::sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(detail::ScanWorkerCount(), 1u);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof usable, &usable), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Io, ScanResourcesTest, ::testing::Values(ScanOptions::Io::Uring, ScanOptions::Io::Threads),
