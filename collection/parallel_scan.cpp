@@ -309,7 +309,6 @@ class ScanPool {
     /// be finishing with it after the caller has gone on. Only after Configure.
     ScanJob& NewJob() {
         m_job = nullptr;
-        m_jobs.reset();
         m_jobs = std::make_unique<ScanJob>();
         return *m_jobs;
     }

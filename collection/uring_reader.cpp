@@ -122,8 +122,8 @@ std::unique_ptr<UringReader> UringReader::Create(unsigned batch) {
         ring.release(); // nothing to tear down: the ring was never made
         return nullptr;
     }
-    // The kernel's helper threads for this ring (opens that must block run there): a few per ring, however many twins
-    // are cold. Older kernels keep their own bound.
+    // The kernel's helper threads for this ring (opens that must block run there): a few per
+    // ring, however many twins are cold. Older kernels keep their own bound.
     unsigned helpers[2] = {kHelperThreads, kHelperThreads};
     io_uring_register_iowq_max_workers(&ring->ring, helpers);
     io_uring_probe* probe = io_uring_get_probe_ring(&ring->ring);
