@@ -14,7 +14,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -303,8 +305,20 @@ std::size_t CountEntries(const std::string& folder) {
 
 /// Whether a task of this process is one of the kernel's io_uring workers (which come and go on
 /// their own, within the bound each ring sets, and share the table of the thread they serve).
+/// Told by the kernel's flag for them, not by the name, which a worker takes only once it runs.
 bool IsRingWorker(const std::filesystem::path& task) {
-    return TempDataFolder::ReadBytes(task.string() + "/comm").rfind("iou-", 0) == 0;
+    constexpr unsigned long kIoWorkerFlag = 0x10; // PF_IO_WORKER
+    const std::string stat = TempDataFolder::ReadBytes(task.string() + "/stat");
+    const std::size_t afterName = stat.rfind(')');
+    if (afterName == std::string::npos) {
+        return false; // the task has gone
+    }
+    // After the name: state, ppid, pgrp, session, tty_nr, tpgid, flags.
+    std::istringstream fields(stat.substr(afterName + 1));
+    std::string field;
+    for (int i = 0; i < 7 && fields >> field; ++i) {
+    }
+    return (std::strtoul(field.c_str(), nullptr, 10) & kIoWorkerFlag) != 0;
 }
 
 /// The descriptors open in the process, counted in every thread's table (the workers have tables
@@ -318,8 +332,10 @@ std::size_t CountDescriptors() {
     return n;
 }
 
-/// The process's own threads, not counting the kernel's io_uring workers.
+/// The process's own threads, not counting the kernel's io_uring workers, once the workers are
+/// done with the reads of the last search.
 std::size_t CountThreads() {
+    detail::WaitForScanWorkers();
     std::size_t n = 0;
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         n += IsRingWorker(task.path()) ? 0 : 1;
