@@ -3,12 +3,13 @@
 #include "platform/cp1252.h"
 
 #include <array>
-#include <bit>
-#include <cerrno>
-#include <cstdint>
-#include <vector>
+#include <memory>
+#include <unordered_map>
 
-#include <iconv.h>
+#include <unicode/normalizer2.h>
+#include <unicode/translit.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
 
 namespace platform {
 
@@ -25,6 +26,7 @@ struct ByteTable {
             bytes[u.at(0).unicode()] = static_cast<unsigned char>(b);
         }
     }
+    unsigned char ByteOf(UChar32 cp) const { return cp > 0 && cp < 0x10000 ? bytes[static_cast<std::size_t>(cp)] : 0; }
 };
 
 const ByteTable& Table() {
@@ -32,54 +34,78 @@ const ByteTable& Table() {
     return table;
 }
 
-/// The conversion, opened once for the run: the characters the table lacks are rare.
-class Transliterator {
+/// The byte of `text` when it is one character the code page has; 0 otherwise.
+unsigned char SingleByteOf(const icu::UnicodeString& text) {
+    return text.countChar32() == 1 ? Table().ByteOf(text.char32At(0)) : 0;
+}
+
+/// The stand-in for one character the code page lacks, always one byte, whatever the process's
+/// locale: the same letter with fewer marks ("ǖ" -> "ü", "ő" -> "o"), its plain form ("Ａ" ->
+/// "A"), a Latin letter that looks alike ("ł" -> "l"), else "?". Never two characters for one
+/// ("→" is "?", not "->").
+class Substitutes {
   public:
-    Transliterator()
-        : m_cd(::iconv_open("WINDOWS-1252//TRANSLIT",
-                            std::endian::native == std::endian::little ? "UTF-32LE" : "UTF-32BE")) {}
-    ~Transliterator() {
-        if (Usable()) {
-            ::iconv_close(m_cd);
+    Substitutes() {
+        UErrorCode status = U_ZERO_ERROR;
+        m_nfkd = icu::Normalizer2::getNFKDInstance(status);
+        status = U_ZERO_ERROR;
+        m_nfc = icu::Normalizer2::getNFCInstance(status);
+        if (U_FAILURE(status)) {
+            m_nfc = nullptr;
+        }
+        status = U_ZERO_ERROR;
+        m_latin.reset(icu::Transliterator::createInstance("Latin-ASCII", UTRANS_FORWARD, status));
+        if (U_FAILURE(status)) {
+            m_latin.reset();
         }
     }
-    Transliterator(const Transliterator&) = delete;
-    Transliterator& operator=(const Transliterator&) = delete;
 
-    /// Appends the run of code points to `out`: a similar letter where the code page has one,
-    /// "?" for a character it cannot stand for.
-    void Append(const std::vector<char32_t>& run, std::string& out) {
-        for (std::size_t i = 0; i < run.size();) {
-            if (!Usable()) {
-                out.push_back('?');
-                ++i;
-                continue;
-            }
-            ::iconv(m_cd, nullptr, nullptr, nullptr, nullptr); // back to the initial state
-            char* inPtr = const_cast<char*>(reinterpret_cast<const char*>(run.data() + i));
-            std::size_t inLeft = (run.size() - i) * sizeof(char32_t);
-            const std::size_t inStart = inLeft;
-            char buffer[4096];
-            for (;;) {
-                char* outPtr = buffer;
-                std::size_t outLeft = sizeof buffer;
-                const std::size_t result = ::iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft);
-                out.append(buffer, sizeof buffer - outLeft);
-                if (result != static_cast<std::size_t>(-1) || errno != E2BIG) {
-                    break;
-                }
-            }
-            i += (inStart - inLeft) / sizeof(char32_t);
-            if (inLeft != 0) {
-                out.push_back('?'); // a character iconv refused: skip it
-                ++i;
-            }
+    char Of(char32_t cp) {
+        const auto it = m_cache.find(cp);
+        if (it != m_cache.end()) {
+            return it->second;
         }
+        const char byte = Find(static_cast<UChar32>(cp));
+        m_cache.emplace(cp, byte);
+        return byte;
     }
 
   private:
-    bool Usable() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-    iconv_t m_cd;
+    char Find(UChar32 cp) const {
+        const icu::UnicodeString one(cp);
+        if (m_nfkd != nullptr && m_nfc != nullptr) {
+            // A base character followed by marks only: drop marks from the end until the rest,
+            // composed, is one character of the code page.
+            UErrorCode status = U_ZERO_ERROR;
+            const icu::UnicodeString parts = m_nfkd->normalize(one, status);
+            const int count = U_SUCCESS(status) ? parts.countChar32() : 0;
+            bool marksOnly = count > 0;
+            for (int k = 1; k < count && marksOnly; ++k) {
+                marksOnly = (U_GET_GC_MASK(parts.char32At(parts.moveIndex32(0, k))) & U_GC_M_MASK) != 0;
+            }
+            for (int k = count; marksOnly && k >= 1; --k) {
+                status = U_ZERO_ERROR;
+                const icu::UnicodeString head =
+                    m_nfc->normalize(parts.tempSubString(0, parts.moveIndex32(0, k)), status);
+                if (const unsigned char b = U_SUCCESS(status) ? SingleByteOf(head) : 0; b != 0) {
+                    return static_cast<char>(b);
+                }
+            }
+        }
+        if (m_latin) {
+            icu::UnicodeString latin(one);
+            m_latin->transliterate(latin);
+            if (const unsigned char b = SingleByteOf(latin); b != 0) {
+                return static_cast<char>(b);
+            }
+        }
+        return '?';
+    }
+
+    const icu::Normalizer2* m_nfkd = nullptr;
+    const icu::Normalizer2* m_nfc = nullptr;
+    std::unique_ptr<icu::Transliterator> m_latin;
+    std::unordered_map<char32_t, char> m_cache;
 };
 
 } // namespace
@@ -90,7 +116,6 @@ std::string ToAnsiText(const QString& text) {
     bytes.reserve(static_cast<std::size_t>(text.size()));
     const QChar* chars = text.constData();
     const qsizetype size = text.size();
-    std::vector<char32_t> run;
     for (qsizetype i = 0; i < size; ++i) {
         char32_t cp = chars[i].unicode();
         if (cp == 0) {
@@ -101,22 +126,16 @@ std::string ToAnsiText(const QString& text) {
             bytes.push_back(static_cast<char>(b));
             continue;
         }
-        // A run of characters the table lacks goes to the conversion in one call.
-        run.clear();
-        for (; i < size; ++i) {
-            cp = chars[i].unicode();
-            if (cp == 0 || table.bytes[cp] != 0) {
-                break;
-            }
-            if (QChar::isHighSurrogate(cp) && i + 1 < size && chars[i + 1].isLowSurrogate()) {
-                cp = QChar::surrogateToUcs4(static_cast<char16_t>(cp), chars[i + 1].unicode());
-                ++i;
-            }
-            run.push_back(cp);
+        if (QChar::isHighSurrogate(cp) && i + 1 < size && chars[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(static_cast<char16_t>(cp), chars[i + 1].unicode());
+            ++i; // one character, one byte
+        } else if (QChar::isSurrogate(cp)) {
+            bytes.push_back('?'); // a lone half stands for nothing
+            continue;
         }
-        --i;
-        static Transliterator transliterator;
-        transliterator.Append(run, bytes);
+        // Built on the first character the code page lacks: those are rare.
+        static Substitutes substitutes;
+        bytes.push_back(substitutes.Of(cp));
     }
     return bytes;
 }

@@ -1,7 +1,10 @@
 #include "platform/cp1252.h"
 
+#include "platform/ansi_text.h"
+
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 
 namespace {
@@ -58,6 +61,35 @@ TEST(Cp1252, CharactersOutsideBecomeOneQuestionMarkEach) {
     const QString text = QString(QChar(0x0080)) + QChar(0x4E2D) + QString::fromUtf8("\xF0\x9F\x98\x80") +
                          QChar(0xD800) + QLatin1Char('x');
     EXPECT_EQ(ToCp1252(text), "????x");
+}
+
+TEST(AnsiText, ACharacterTheCodePageLacksBecomesOneByte_underEveryLocale) {
+    struct Case {
+        const char* name;
+        const char* utf8;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"inTheCodePage", "S\xC3\xA3o \xE2\x82\xAC \xC2\x81", "S\xE3o \x80 \x81"},
+        {"lettersWithoutADecomposition", "\xC5\x82 \xC5\x81 \xC4\x91", "l L d"},           // ł Ł đ
+        {"lettersWithMarks", "\xC4\x80 \xC5\x91 \xC7\x96", "A o \xFC"},                    // Ā ő ǖ (keeps ü)
+        {"fullWidthLetter", "\xEF\xBC\xA1", "A"},                                          // Ａ
+        {"symbolsOfTwoLettersGiveOne", "\xE2\x86\x92 \xE2\x84\x96 \xEF\xAC\x81", "? ? ?"}, // → № ﬁ
+        {"noSimilarLetter", "\xE6\xBC\xA2\xF0\x9F\x98\x80\xCE\xA9", "???"},                // 漢, an emoji, Ω
+        {"loneSurrogateAndNul", "", std::string("?\0x", 3)},
+    };
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        ASSERT_NE(std::setlocale(LC_ALL, locale), nullptr) << locale;
+        for (const Case& c : cases) {
+            QString text = QString::fromUtf8(c.utf8);
+            if (text.isEmpty()) {
+                text = QString(QChar(0xDC00)) + QChar(0) + QLatin1Char('x');
+            }
+            EXPECT_EQ(platform::ToAnsiText(text), c.expected) << c.name << " under " << locale;
+        }
+    }
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 } // namespace
