@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QStringDecoder>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -155,6 +156,36 @@ QString WithCrLf(const QString& selected) {
     return out;
 }
 
+/// The HTML reader keeps one blank where a page's text ends in white space before a line's end
+/// (the CR of a CR LF, or the blanks before "</p>" or "<br>"), though nothing shows there: they
+/// are taken out, so that the selection, the copied text and the text export end each line where
+/// the page shows it ending. Preformatted text keeps its blanks; a blank inside a line stays.
+void DropBlanksAtLineEnds(QTextDocument& document) {
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (block.blockFormat().nonBreakableLines()) {
+            continue;
+        }
+        const QString text = block.text();
+        // From the block's end backwards, so the positions still to be visited stay where they are.
+        for (qsizetype end = text.size(); end > 0;) {
+            qsizetype start = end;
+            while (start > 0 && text.at(start - 1) == QLatin1Char(' ')) {
+                --start;
+            }
+            if (start < end) {
+                cursor.setPosition(block.position() + static_cast<int>(start));
+                cursor.setPosition(block.position() + static_cast<int>(end), QTextCursor::KeepAnchor);
+                cursor.removeSelectedText();
+            }
+            end = start > 0 ? text.lastIndexOf(QChar(QChar::LineSeparator), start - 1) : -1; // a <br>
+            if (end < 0) {
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
 struct THtmlView::Private {
@@ -211,7 +242,14 @@ void THtmlView::ShowPage(const QString& html, const std::string& name, const std
     }
     document()->setBaseUrl(d->resourceFolder.isEmpty() ? QUrl() : QUrl::fromLocalFile(d->resourceFolder));
     setExtraSelections({});
-    setHtml(LimitPageStructure(html));
+    {
+        // One edit: the layout starts once the blanks are out, not once per blank.
+        QTextCursor edit(document());
+        edit.beginEditBlock();
+        setHtml(LimitPageStructure(html));
+        DropBlanksAtLineEnds(*document());
+        edit.endEditBlock();
+    }
     d->fileName = name;
     d->cleared = false;
     d->caret = d->selStart = d->selEnd = 0;

@@ -384,6 +384,8 @@ INSTANTIATE_TEST_SUITE_P(
         ExportCase{"htmlChosenWithTxtTyped", "<p>Um</p>", 1, "a.txt", "<p>Um</p>\r\n"},
         ExportCase{"textTwoParagraphs", "<p>Linha um</p><p>Linha dois</p>", 2, "a.txt", "Linha um\r\nLinha dois\r\n"},
         ExportCase{"textChosenWithHtmlTyped", "<p>Um</p>", 2, "a.html", "Um\r\n"},
+        ExportCase{"textOfAPageWithCrLfBreaks", "<body>\r\n<p>Linha\r\num</p>\r\n<p>Linha dois </p>\r\n</body>\r\n", 2,
+                   "a.txt", "Linha um\r\nLinha dois\r\n"},
         ExportCase{"textIn1252", "<p>S&atilde;o &euro; &#x81;</p>", 2, "a.txt", "S\xE3o \x80 \x81\r\n"},
         ExportCase{"textOutsideCp1252GetsTheSubstitute", "<p>a&#x6F22;b&#x1F600;c</p>", 2, "a.txt", "a?b?c\r\n"},
         ExportCase{"textOfATextPage", nullptr, 2, "a.txt", "Artigo n\xE3o encontrado...\r\n"}),

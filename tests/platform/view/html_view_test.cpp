@@ -288,6 +288,33 @@ TEST_F(HtmlView, SelectedTextAndClipboardUseCrLf) {
     EXPECT_EQ(clipboard->text(), selected);
 }
 
+TEST_F(HtmlView, NoLineOfTheTextEndsInABlankThePageDoesNotShow) {
+    struct Case {
+        const char* name;
+        const char* page;
+        const char* text; // the whole text, as selected and copied
+    };
+    const Case cases[] = {
+        {"crLfBetweenParagraphs",
+         "<html>\r\n<body>\r\n<h1>T\xEDtulo</h1>\r\n<p>Um \r\ndois</p>\r\n<p>Tr\xEAs</p>\r\n</body>\r\n</html>\r\n",
+         "T\xC3\xADtulo\r\nUm dois\r\nTr\xC3\xAAs"},
+        {"lfAtThePageEnd", "<p>Um</p>\n<p>Dois</p>\n", "Um\r\nDois"},
+        {"blanksBeforeAClose", "<p>Um <b>dois</b>\r\n</p><ul>\r\n<li>a </li>\r\n<li>b\r\n</li></ul>",
+         "Um dois\r\na\r\nb"},
+        {"blanksBeforeABreak", "<p>Um \r\n<br>\r\ndois</p>", "Um\r\ndois"},
+        {"tableCells", "<table><tr><td>c1\r\n</td><td>c2 </td></tr>\r\n</table>", "\r\nc1\r\nc2\r\n"},
+        {"noBreakingSpaceStays", "<p>Um&nbsp;</p>", "Um\xC2\xA0"},
+        {"preformattedKeepsItsBlanks", "<pre>a  \r\nb</pre>", "a  \r\nb"},
+    };
+    for (const Case& c : cases) {
+        view.ShowHtmlText(c.page, "");
+        view.SelectWholeDocument();
+        EXPECT_EQ(view.SelectedText(), U(c.text)) << c.name;
+        // The document itself holds no such blank: the selection's highlight ends with the text.
+        EXPECT_EQ(view.SelectionLength(), QString(U(c.text)).remove(QLatin1Char('\r')).size()) << c.name;
+    }
+}
+
 TEST_F(HtmlView, MouseDragSetsSelectionWithCaretWhereTheDragEnded) {
     view.ShowHtmlText("<p>Hello world</p>", "");
     QWidget* vp = view.viewport();
