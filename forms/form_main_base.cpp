@@ -201,6 +201,8 @@ void TformMainBase::bindSharedEvents() {
     SelecionarTudo1->OnClick = [this, guarded](platform::TMenuItem*) {
         guarded([this] { SelecionarTudo1Click(PopupMenu1); });
     };
+    // Ctrl+C and Ctrl+A in the view run the two items, as the menu shows them.
+    PopupMenu1->BindShortCuts(viewer);
 
     GridNomes->OnClick = [this](platform::TStringGrid* sender) {
         TApplication::Silent([this, sender] { GridNomesClick(sender); });

@@ -19,6 +19,7 @@
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
@@ -574,6 +575,30 @@ void THtmlView::mouseReleaseEvent(QMouseEvent* event) {
 void THtmlView::mouseDoubleClickEvent(QMouseEvent* event) {
     QTextBrowser::mouseDoubleClickEvent(event);
     SyncFromTextCursor();
+}
+
+void THtmlView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Space:
+        if (!(event->modifiers() & Qt::AltModifier)) { // Alt+arrows: the text browser's history
+            QTextBrowser::keyPressEvent(event);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    // Not the text control's copy (which adds rich formats and breaks lines with LF alone), nor
+    // its select-all: the window's bindings, if any, have had the key already.
+    event->ignore();
 }
 
 void THtmlView::contextMenuEvent(QContextMenuEvent* event) {

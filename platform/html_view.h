@@ -113,6 +113,9 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
     void mouseMoveEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    /// The view answers the scrolling keys only; every other key goes on to the window (the keys
+    /// of the context menu are bound there), none copies, selects or follows a link itself.
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

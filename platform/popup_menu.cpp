@@ -1,7 +1,9 @@
 #include "platform/popup_menu.h"
 
 #include <QAction>
+#include <QKeySequence>
 #include <QMenu>
+#include <QShortcut>
 
 namespace platform {
 
@@ -22,6 +24,29 @@ QString ShortCutText(int shortCut) {
     }
     return text + QChar(key);
 }
+
+namespace {
+
+/// The keys of a shortcut value: a letter or digit with Ctrl, Shift and Alt; none for others.
+QKeySequence KeysOf(int shortCut) {
+    const int key = shortCut & 0xFF;
+    if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
+        return {};
+    }
+    Qt::KeyboardModifiers modifiers;
+    if (shortCut & 0x4000) {
+        modifiers |= Qt::ControlModifier;
+    }
+    if (shortCut & 0x2000) {
+        modifiers |= Qt::ShiftModifier;
+    }
+    if (shortCut & 0x8000) {
+        modifiers |= Qt::AltModifier;
+    }
+    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
+}
+
+} // namespace
 
 TPopupMenu::TPopupMenu(QWidget* owner) : QObject(owner), m_menu(std::make_unique<QMenu>(owner)) {
     m_menu->setObjectName(QStringLiteral("TPopupMenu"));
@@ -58,6 +83,23 @@ void TPopupMenu::SyncActions() {
         const QString shortcut = ShortCutText(item.ShortCut);
         action->setText(shortcut.isEmpty() ? item.Caption : item.Caption + QLatin1Char('\t') + shortcut);
         action->setEnabled(item.Enabled);
+    }
+}
+
+void TPopupMenu::BindShortCuts(QWidget* control) {
+    for (const auto& item : m_items) {
+        const QKeySequence keys = KeysOf(item->ShortCut);
+        if (keys.isEmpty()) {
+            continue;
+        }
+        auto* shortcut = new QShortcut(keys, control);
+        shortcut->setContext(Qt::WidgetShortcut);
+        TMenuItem* raw = item.get();
+        connect(shortcut, &QShortcut::activated, this, [raw] {
+            if (raw->OnClick) {
+                raw->OnClick(raw);
+            }
+        });
     }
 }
 

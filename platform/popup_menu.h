@@ -1,10 +1,11 @@
 #pragma once
 // TPopupMenu: a pop-up menu opened at a screen point. OnPopup runs just before it shows, so its
 // handler can enable or disable items; an item's OnClick runs when the user chooses it. A
-// shortcut is shown beside its caption only: the menu is attached to no control, so the keys
-// run nothing.
+// shortcut is shown beside its caption; its keys run the item only in a control the menu's keys
+// are bound to.
 //
 //   auto* copy = menu.AddItem("Copiar1", "Copiar", 16451);   // shows "Copiar   Ctrl+C"
+//   menu.BindShortCuts(view);                                // Ctrl+C in the view runs its OnClick
 //   menu.Popup(x, y);                                        // OnPopup, then the menu at (x, y)
 
 #include <QObject>
@@ -47,6 +48,11 @@ class TPopupMenu : public QObject {
     /// Runs OnPopup, then shows the menu with its top-left corner at the screen point (x, y)
     /// and returns at once; a chosen item raises its OnClick later, from the event loop.
     void Popup(int x, int y);
+
+    /// While `control` has the keyboard focus, the shortcut of each item added so far raises the
+    /// item's OnClick, as choosing it does; the menu does not open, and the item's enabled state,
+    /// set only as the menu opens, is not asked.
+    void BindShortCuts(QWidget* control);
 
     /// The menu on screen (for tests: its actions mirror the items as last shown).
     QMenu* Menu() const { return m_menu.get(); }

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
 #include <QRadioButton>
@@ -837,4 +838,56 @@ TEST_F(CopyTest, rightClick_opensTheMenuAtTheCursor_copyFollowsTheSelection) {
     RightClick(window->viewer, QPoint(20, 10));
     EXPECT_FALSE(ItemEnabled(menu, "Copiar1"));
     menu.Menu()->hide();
+}
+
+TEST_F(CopyTest, viewKeys_ctrlCAndCtrlARunTheMenuItems_noOtherEditingKeyActs) {
+    OpenPage("<p>Primeira linha</p>\r\n<p>Segunda linha</p>\r\n");
+    platform::THtmlView* view = window->viewer;
+    window->activateWindow();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_EQ(QApplication::focusWidget(), view);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QString whole = QStringLiteral("Primeira linha\r\nSegunda linha");
+
+    // Ctrl+A: the menu's select-all, which leaves the caret where it stands.
+    view->SetCaretPosition(4);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(view->SelectionLength(), -static_cast<int>(QString(whole).remove(QLatin1Char('\r')).size()));
+    EXPECT_EQ(view->CaretPosition(), 4);
+
+    // Ctrl+C: the menu's copy, plain text with CR LF and nothing else.
+    clipboard->setText(QStringLiteral("antes"));
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), whole);
+    EXPECT_EQ(clipboard->mimeData()->formats(), QStringList{QStringLiteral("text/plain")});
+
+    // With nothing selected Ctrl+C, like the item, leaves the clipboard as it was.
+    view->SetCaretPosition(0);
+    clipboard->setText(QStringLiteral("antes"));
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard->text(), QStringLiteral("antes"));
+
+    // The text control's other keys do nothing: no copy, no selection by keys.
+    view->SetCaretPosition(2);
+    view->SetSelectionLength(5);
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } others[] = {
+        {"ctrlInsert", Qt::Key_Insert, Qt::ControlModifier},
+        {"ctrlShiftC", Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier},
+        {"shiftRight", Qt::Key_Right, Qt::ShiftModifier},
+        {"shiftEnd", Qt::Key_End, Qt::ShiftModifier},
+        {"ctrlShiftEnd", Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier},
+        {"enter", Qt::Key_Return, Qt::NoModifier},
+    };
+    for (const auto& k : others) {
+        clipboard->setText(QStringLiteral("antes"));
+        QTest::keyClick(view, k.key, k.modifiers);
+        EXPECT_EQ(clipboard->text(), QStringLiteral("antes")) << k.name;
+        EXPECT_EQ(view->CaretPosition(), 2) << k.name;
+        EXPECT_EQ(view->SelectionLength(), 5) << k.name;
+    }
 }
