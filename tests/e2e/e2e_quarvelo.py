@@ -354,6 +354,11 @@ def export_through_save_dialog(session, reader, text_type, target):
     session.wait_for(lambda: os.path.exists(target), f"{target} to be written")
 
 
+def clipboard(session, target):
+    return subprocess.run(["xclip", "-o", "-selection", "clipboard", "-target", target], env=session.env,
+                          capture_output=True, timeout=20, check=True).stdout
+
+
 def case_copy(args):
     home_lf = {}
 
@@ -374,9 +379,7 @@ def case_copy(args):
         click_ok(session, origin)
         dismiss_message(session, reader, "the message that the text was copied")
         # Bytes as they come: a text-mode read would turn CR LF into LF.
-        clip = subprocess.run(["xclip", "-o", "-selection", "clipboard", "-target", "UTF8_STRING"], env=session.env,
-                              capture_output=True, timeout=20, check=True).stdout
-        text = clip.decode("utf-8")
+        text = clipboard(session, "UTF8_STRING").decode("utf-8")
         if not text.startswith("Bem-vindo ao Quarvelo\r\n"):
             raise E2EError(f"the clipboard holds {text[:80]!r}")
         if "\n" in text.replace("\r\n", ""):
@@ -397,6 +400,15 @@ def case_copy(args):
             exported = f.read()
         if exported != crlf_lines(text.encode("cp1252")):
             raise E2EError(f"the text export differs from the copied text: {exported[:80]!r}")
+
+        # Ctrl+A and Ctrl+C in the view: the menu's select-all and copy, the same plain text.
+        reader.click(reader.w - 40, reader.h // 2)
+        session.xdotool("key", "ctrl+a", "ctrl+c")
+        targets = session.wait_for(lambda: clipboard(session, "TARGETS").decode().split(), "the clipboard's formats")
+        if [t for t in targets if "/" in t] != ["text/plain"]:
+            raise E2EError(f"Ctrl+C put {targets} on the clipboard")
+        if clipboard(session, "UTF8_STRING").decode("utf-8") != text:
+            raise E2EError("Ctrl+C copied another text than the copy command")
         save(session, args.shots, "after-exports.png")
         reader.close()
 
