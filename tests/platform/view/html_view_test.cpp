@@ -315,6 +315,29 @@ TEST_F(HtmlView, NoLineOfTheTextEndsInABlankThePageDoesNotShow) {
     }
 }
 
+TEST_F(HtmlView, KeysScrollOnly_theTextControlsCopyAndSelectAllDoNothing) {
+    view.ShowHtmlText(LongPage(200), "");
+    view.setFocus();
+    QScrollBar* bar = view.verticalScrollBar();
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    EXPECT_GT(bar->value(), 0);
+    QTest::keyClick(&view, Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    view.SetCaretPosition(3);
+    view.SetSelectionLength(4);
+    clipboard->setText(U("antes"));
+    for (const auto& [key, modifiers] :
+         {std::pair{Qt::Key_C, Qt::ControlModifier}, std::pair{Qt::Key_Insert, Qt::ControlModifier},
+          std::pair{Qt::Key_A, Qt::ControlModifier}}) {
+        QTest::keyClick(&view, key, modifiers);
+        EXPECT_EQ(clipboard->text(), U("antes")) << key;
+        EXPECT_EQ(view.CaretPosition(), 3) << key;
+        EXPECT_EQ(view.SelectionLength(), 4) << key;
+    }
+}
+
 TEST_F(HtmlView, MouseDragSetsSelectionWithCaretWhereTheDragEnded) {
     view.ShowHtmlText("<p>Hello world</p>", "");
     QWidget* vp = view.viewport();
