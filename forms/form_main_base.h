@@ -115,9 +115,16 @@ class TformMainBase : public QWidget {
     void imageVaiClick(QObject* sender);
 
     // Handlers: copy, print and the view's context menu (form_main_copy.cpp).
+    /// Shows the copy dialog modally over the view and Save; returns once it has closed.
     void labelCopiarClick(QObject* sender);
+    /// The dialog's range set to the page count, then the dialog, then the document from its
+    /// first page to the count, in the copies chosen. An empty view counts 0 pages: the dialog
+    /// is shown all the same and nothing is printed. "Printer not available" (no printer at
+    /// all) is raised before any dialog shows.
     void labelImprimirClick(QObject* sender);
+    /// Opens PopupMenu1 with its top-left corner at the mouse cursor.
     void viewerRightClick(QObject* sender);
+    /// "Copiar" is enabled when something is selected, in either direction.
     void PopupMenu1Popup(QObject* sender);
     void Copiar1Click(QObject* sender);
     void SelecionarTudo1Click(QObject* sender);
@@ -168,7 +175,9 @@ class TformMainBase : public QWidget {
     /// folders from the executable's path, and empty article lists and history.
     void BeginCreation();
 
-    /// Declares Save, PrintDialog and PopupMenu1 with its items, as both editions do.
+    /// Declares Save (DefaultExt ".html", the filter "Arquivo HTML|*.html|Arquivo Texto|*.txt",
+    /// the first file type), PrintDialog and PopupMenu1 with its items in their order: "Copiar"
+    /// (Ctrl+C shown), "Selecionar Tudo" (Ctrl+A shown).
     void createDialogs();
 
     /// Binds the events of the components both editions share: the view and its menu, the
