@@ -6,12 +6,12 @@
 // through the window).
 //
 // Every component keeps the program's own name; behaviour lives in the handlers named after the
-// component and the event. No exception crosses Qt's event loop: every event is bound to its
-// handler through BindGuarded (bind_guarded.h), which runs it in TApplication::Guard; the grid's
-// click and painting run in TApplication::Silent instead, since they must fail without a message.
-// The calls the window makes from its own events are guarded where they are made: FormCreate in
-// the constructor, FormResize in resizeEvent, the query box's key presses in eventFilter and the
-// view's link click (TformMainBase).
+// component and the event. No exception crosses Qt's event loop; the guards stand here:
+// BindGuarded (bind_guarded.h) binds a component's event to its handler through
+// TApplication::Guard; the grid's click and painting are bound through TApplication::Silent, as
+// they must fail without a message; the view's link click has a guard of its own, so that a
+// failure also takes the link; and TformMainBase guards FormCreate in Create (run by the
+// constructor), FormResize in resizeEvent and the query box's key presses in eventFilter.
 
 #include "forms/form_main_base.h"
 #include "platform/bit_btn.h"
