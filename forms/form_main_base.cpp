@@ -70,6 +70,17 @@ TformMainBase::TformMainBase(MainWindowContext context, QWidget* parent)
 }
 
 TformMainBase::~TformMainBase() {
+    // The edition's part of the window is gone by now: what the components still raise while a
+    // shown window is taken down (the hide ends a drag of the splitter, the mouse leaves a label)
+    // must not reach the edition's docking, splitter rule or hover colours.
+    if (Splitter1 != nullptr) {
+        Splitter1->OnMoving = nullptr;
+        Splitter1->OnMoved = nullptr;
+    }
+    for (TFocusLabel* label : findChildren<TFocusLabel*>()) {
+        label->OnMouseEnter = nullptr;
+        label->OnMouseLeave = nullptr;
+    }
     FormDestroy(this);
     if (formMain == this) {
         formMain = nullptr;

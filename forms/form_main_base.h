@@ -68,7 +68,8 @@ struct MainWindowContext {
 class TformMainBase : public QWidget {
     Q_OBJECT
   public:
-    /// Runs FormDestroy.
+    /// Unbinds what would reach the edition's part of the window, gone by now (the splitter's
+    /// events, the labels' hover), then runs FormDestroy.
     ~TformMainBase() override;
 
     // The components both editions declare, by their declared names.
@@ -139,10 +140,9 @@ class TformMainBase : public QWidget {
     explicit TformMainBase(MainWindowContext context, QWidget* parent = nullptr);
 
     /// The end of each edition's constructor: declares the window and its components
-    /// (declareWindow, createComponents), binds
-    /// the shared events and then the edition's own (bindEvents), and runs FormCreate; a failure
-    /// leaves FormCreate at once and reaches the default error box, and the window is completed
-    /// and opens all the same.
+    /// (declareWindow, createComponents), binds the shared events and then the edition's own
+    /// (bindEvents), and runs FormCreate; a failure leaves FormCreate at once and reaches the
+    /// default error box, and the window is completed and opens all the same.
     void Create();
     virtual void createComponents() = 0;
     virtual void bindEvents() = 0;
@@ -154,7 +154,7 @@ class TformMainBase : public QWidget {
     /// The window itself, before the components: the caption "formMain", 640 by 480 at least
     /// and to start with, and the form font "MS Sans Serif" of 11 pixels.
     void declareWindow();
-    /// Splitter1, to the right of panelBusca once its place is set.
+    /// Splitter1; each edition gives it its width, its place and its control (panelBusca).
     void createSplitter(const QColor& color, int minSize);
     /// panelBase, white, and the view in it, white, "Arial" (pre "Courier New"), selectable,
     /// printed at scale 1 within margins of 2.

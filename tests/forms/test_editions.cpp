@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QEnterEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -99,33 +100,31 @@ TEST_P(CopyDialogLooks, declaredInTheEditionsLook_hoverChangesOnlyTheLabelCrosse
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, CopyDialogLooks,
-                         ::testing::Values(
-                             CopyLookCase{.name = "quarvelo",
-                                          .look = app::QuarveloCopyDialog,
-                                          .window = QColor(128, 128, 128),
-                                          .radio = QColor(192, 192, 192),
-                                          .radioFont = QColor(55, 49, 52),
-                                          .family = "Times New Roman",
-                                          .pixels = 16,
-                                          .label = QColor(0, 0, 0),
-                                          .hover = QColor(255, 255, 255),
-                                          .hoverPixels = 17, // 13 points
-                                          .afterHover = QColor(0, 0, 0)},
-                             CopyLookCase{.name = "brindamor",
-                                          .look = app::BrindamorCopyDialog,
-                                          .window = QColor(148, 20, 22),
-                                          .radio = QColor(252, 235, 235),
-                                          .radioFont = QColor(0, 0, 0),
-                                          .family = "Arial",
-                                          .pixels = 13,
-                                          .label = QColor(244, 244, 244),
-                                          .hover = QColor(192, 192, 192),
-                                          .hoverPixels = 13,
-                                          .afterHover = QColor(255, 255, 255)}), // not the declared F4F4F4
-                         [](const ::testing::TestParamInfo<CopyLookCase>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Editions, CopyDialogLooks,
+    ::testing::Values(CopyLookCase{.name = "quarvelo",
+                                   .look = app::QuarveloCopyDialog,
+                                   .window = QColor(128, 128, 128),
+                                   .radio = QColor(192, 192, 192),
+                                   .radioFont = QColor(55, 49, 52),
+                                   .family = "Times New Roman",
+                                   .pixels = 16,
+                                   .label = QColor(0, 0, 0),
+                                   .hover = QColor(255, 255, 255),
+                                   .hoverPixels = 17, // 13 points
+                                   .afterHover = QColor(0, 0, 0)},
+                      CopyLookCase{.name = "brindamor",
+                                   .look = app::BrindamorCopyDialog,
+                                   .window = QColor(148, 20, 22),
+                                   .radio = QColor(252, 235, 235),
+                                   .radioFont = QColor(0, 0, 0),
+                                   .family = "Arial",
+                                   .pixels = 13,
+                                   .label = QColor(244, 244, 244),
+                                   .hover = QColor(192, 192, 192),
+                                   .hoverPixels = 13,
+                                   .afterHover = QColor(255, 255, 255)}), // not the declared F4F4F4
+    [](const ::testing::TestParamInfo<CopyLookCase>& info) { return std::string(info.param.name); });
 
 // ---- The main window's commands ------------------------------------------------------------
 
@@ -174,8 +173,14 @@ class EditionCommands : public formtest::CollectionFixture, public ::testing::Wi
     }
 
     void TearDown() override {
-        app::ShutDown(m_forms);
+        ShutDownNow();
         CollectionFixture::TearDown();
+    }
+
+    void ShutDownNow() {
+        if (m_forms.main != nullptr) {
+            app::ShutDown(m_forms);
+        }
     }
 
     TformMainBase& window() { return *m_forms.main; }
@@ -250,27 +255,44 @@ TEST_P(EditionCommands, backAndForward_returnToTheHomePageAndToTheArticleAgain) 
     EXPECT_TRUE(modal.messages.empty());
 }
 
+// A drag in progress ends when the splitter is hidden, and so when the shown window is
+// destroyed: the window's rules must not run on what is left of it.
+TEST_P(EditionCommands, destroyedWhileTheSplitterIsDragged_endsWithoutRunningTheWindowsRules) {
+    GetParam().showSearchPanel(window());
+    platform::TSplitter* splitter = window().Splitter1;
+    ASSERT_TRUE(splitter->isVisible());
+    const QPoint start = splitter->mapToGlobal(QPoint(1, 50));
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(1, 50), QPointF(start), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(splitter, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(21, 50), QPointF(start + QPoint(20, 0)), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(splitter, &move);
+    ASSERT_TRUE(window().isVisible());
+    ShutDownNow();
+    SUCCEED();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Editions, EditionCommands,
-    ::testing::Values(
-        EditionCase{.name = "quarvelo",
-                    .edition = app::QuarveloEdition,
-                    .forms = app::QuarveloForms,
-                    .copyLook = app::QuarveloCopyDialog,
-                    .showSearchPanel = [](TformMainBase& w) { Quarvelo(w).BitBtn3->click(); },
-                    .copy = [](TformMainBase& w) -> QWidget* { return Quarvelo(w).BitBtn1; },
-                    .print = [](TformMainBase& w) -> QWidget* { return Quarvelo(w).BitBtn2; },
-                    .back = [](TformMainBase& w) -> QWidget* { return Quarvelo(w).BitBtn5; },
-                    .forward = [](TformMainBase& w) -> QWidget* { return Quarvelo(w).BitBtn6; }},
-        EditionCase{.name = "brindamor",
-                    .edition = app::BrindamorEdition,
-                    .forms = app::BrindamorForms,
-                    .copyLook = app::BrindamorCopyDialog,
-                    .showSearchPanel = [](TformMainBase&) {}, // always shown
-                    .copy = [](TformMainBase& w) -> QWidget* { return Brindamor(w).labelCopiar; },
-                    .print = [](TformMainBase& w) -> QWidget* { return Brindamor(w).labelImprimir; },
-                    .back = [](TformMainBase& w) -> QWidget* { return Brindamor(w).imageVolta; },
-                    .forward = [](TformMainBase& w) -> QWidget* { return Brindamor(w).imageVai; }}),
+    ::testing::Values(EditionCase{.name = "quarvelo",
+                                  .edition = app::QuarveloEdition,
+                                  .forms = app::QuarveloForms,
+                                  .copyLook = app::QuarveloCopyDialog,
+                                  .showSearchPanel = [](TformMainBase& w) { Quarvelo(w).BitBtn3->click(); },
+                                  .copy = [](TformMainBase& w) -> QWidget* { return Quarvelo(w).BitBtn1; },
+                                  .print = [](TformMainBase& w) -> QWidget* { return Quarvelo(w).BitBtn2; },
+                                  .back = [](TformMainBase& w) -> QWidget* { return Quarvelo(w).BitBtn5; },
+                                  .forward = [](TformMainBase& w) -> QWidget* { return Quarvelo(w).BitBtn6; }},
+                      EditionCase{.name = "brindamor",
+                                  .edition = app::BrindamorEdition,
+                                  .forms = app::BrindamorForms,
+                                  .copyLook = app::BrindamorCopyDialog,
+                                  .showSearchPanel = [](TformMainBase&) {}, // always shown
+                                  .copy = [](TformMainBase& w) -> QWidget* { return Brindamor(w).labelCopiar; },
+                                  .print = [](TformMainBase& w) -> QWidget* { return Brindamor(w).labelImprimir; },
+                                  .back = [](TformMainBase& w) -> QWidget* { return Brindamor(w).imageVolta; },
+                                  .forward = [](TformMainBase& w) -> QWidget* { return Brindamor(w).imageVai; }}),
     [](const ::testing::TestParamInfo<EditionCase>& info) { return std::string(info.param.name); });
 
 } // namespace
