@@ -4,6 +4,7 @@
 
 #include "forms/form_main.h"
 
+#include "forms/bind_guarded.h"
 #include "forms/zore_status.h"
 
 #include "collection/article_lists.h"
@@ -20,7 +21,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -28,10 +28,8 @@
 #include <climits>
 
 using platform::TApplication;
-using platform::TEdit;
 using platform::TImage;
 using platform::TPanel;
-using platform::TSplitter;
 
 namespace {
 
@@ -41,48 +39,21 @@ constexpr int kBottomHeight = 35;
 constexpr int kSearchPanelWidth = 193;
 constexpr int kSearchPanelMaxWidth = 250;
 constexpr int kSplitterMinSize = 30;
-constexpr int kMinWidth = 640;
-constexpr int kMinHeight = 480;
 constexpr int kGridRightMargin = 24; // the grid's left (11) plus 13 to the panel's right edge
 
 const QColor kWhite(255, 255, 255);
 
-QFont PixelFont(const QString& family, int pixels, bool bold) {
-    QFont font(family);
-    font.setPixelSize(pixels);
-    font.setBold(bold);
-    return font;
-}
-
 } // namespace
 
 TformMain::TformMain(MainWindowContext context, QWidget* parent) : TformMainBase(std::move(context), parent) {
-    createComponents();
-    bindEvents();
-    // A failure leaves FormCreate at once and reaches the default error box; the window is
-    // completed and opens all the same.
-    TApplication::Guard([this] { FormCreate(this); }, this);
-}
-
-TformMain::~TformMain() {
-    FormDestroy(this);
+    Create();
 }
 
 // ---- Declaration -------------------------------------------------------------------------------
 
 void TformMain::createComponents() {
-    setWindowTitle(QStringLiteral("formMain"));
-    setMinimumSize(kMinWidth, kMinHeight);
-    resize(kMinWidth, kMinHeight);
-    QFont formFont(QStringLiteral("MS Sans Serif"));
-    formFont.setPixelSize(11);
-    setFont(formFont);
-
     // Declared first among the window's children: the drag handle right of the search panel.
-    Splitter1 = new TSplitter(this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
-    Splitter1->SetColor(QColor(249, 249, 248));
-    Splitter1->SetMinSize(kSplitterMinSize);
+    createSplitter(QColor(249, 249, 248), kSplitterMinSize);
     Splitter1->setGeometry(kSearchPanelWidth, kTopHeight, 3, 322);
     Splitter1->setVisible(false);
 
@@ -149,21 +120,8 @@ void TformMain::createBottomPanel() {
 }
 
 void TformMain::createBasePanel() {
-    panelBase = new TPanel(this);
-    panelBase->setObjectName(QStringLiteral("panelBase"));
-    panelBase->SetColor(kWhite);
+    createView(platform::THtmlView::BorderStyle::htNone, 10);
     panelBase->setGeometry(196, kTopHeight, 436, 322);
-
-    viewer = new platform::THtmlView(panelBase);
-    viewer->setObjectName(QStringLiteral("viewer"));
-    viewer->SetDefBackground(kWhite);
-    viewer->SetBorderStyle(platform::THtmlView::BorderStyle::htNone);
-    viewer->SetDefFontName(QStringLiteral("Arial"));
-    viewer->SetDefPreFontName(QStringLiteral("Courier New"));
-    viewer->SetDefFontSize(10);
-    viewer->SetNoSelect(false);
-    viewer->SetPrintMargins(2.0, 2.0, 2.0, 2.0);
-    viewer->SetPrintScale(1.0);
     viewer->setGeometry(panelBase->rect());
 }
 
@@ -190,14 +148,7 @@ void TformMain::createSearchPanel() {
     picture->setGeometry(panelBusca->rect());
     Image3 = picture;
 
-    labelOK = new TFocusLabel(panelBusca);
-    labelOK->setObjectName(QStringLiteral("labelOK"));
-    labelOK->move(159, 28);
-    labelOK->setAlignment(Qt::AlignCenter);
-    labelOK->setFont(PixelFont(QStringLiteral("Arial"), 16, true));
-    labelOK->SetFontColor(kWhite);
-    labelOK->setCursor(Qt::PointingHandCursor);
-    labelOK->setText(QStringLiteral("ok"));
+    createOkLabel(QPoint(159, 28), 16);
 
     Label1 = new QLabel(panelBusca);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -207,47 +158,18 @@ void TformMain::createSearchPanel() {
     Label1->setText(QStringLiteral("Localizar"));
     Label1->adjustSize();
 
-    GridNomes = new platform::TStringGrid(panelBusca);
-    GridNomes->setObjectName(QStringLiteral("GridNomes"));
-    GridNomes->setGeometry(11, 53, 169, 177);
-    GridNomes->SetDefaultColWidth(1280);
-    GridNomes->SetDefaultRowHeight(15);
+    createGrid(QRect(11, 53, 169, 177), 12);
     GridNomes->SetColor(kWhite);
-    GridNomes->setFont(PixelFont(QStringLiteral("Arial"), 12, false));
-    GridNomes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridNomes->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    GridNomes->setLineWidth(2);
-
-    editSearch = new TEdit(panelBusca);
-    editSearch->setObjectName(QStringLiteral("editSearch"));
-    editSearch->setGeometry(11, 26, 144, 21);
+    createQueryBox(QRect(11, 26, 144, 21));
 }
 
 void TformMain::bindEvents() {
-    // The one guard layer: every handler bound here runs through the default error box's guard,
-    // or fails silently where it must (the grid's click, and painting, where a message box would
-    // only bring the next paint and the same failure). No exception crosses the event loop.
-    const auto guarded = [this](auto&& f) { TApplication::Guard(f, this); };
-    bindSharedEvents();
-
-    connect(BitBtn3, &QPushButton::clicked, this, [this, guarded] { guarded([this] { BitBtn3Click(BitBtn3); }); });
-    connect(BitBtn5, &QPushButton::clicked, this, [this, guarded] { guarded([this] { imageVoltaClick(BitBtn5); }); });
-    connect(BitBtn6, &QPushButton::clicked, this, [this, guarded] { guarded([this] { imageVaiClick(BitBtn6); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this, guarded] { guarded([this] { labelCopiarClick(BitBtn1); }); });
-    connect(BitBtn2, &QPushButton::clicked, this,
-            [this, guarded] { guarded([this] { labelImprimirClick(BitBtn2); }); });
-
-    Image4->OnClick = [this, guarded](TImage* sender) { guarded([this, sender] { Image4Click(sender); }); };
-
-    Splitter1->OnMoving = [this, guarded](TSplitter*) { guarded([this] { alignControls(); }); };
-    Splitter1->OnMoved = [this, guarded](TSplitter* sender) { guarded([this, sender] { Splitter1Moved(sender); }); };
-
-    labelOK->OnMouseEnter = [this, guarded](TFocusLabel* sender) {
-        guarded([this, sender] { labelImparcialidadeMouseEnter(sender); });
-    };
-    labelOK->OnMouseLeave = [this, guarded](TFocusLabel* sender) {
-        guarded([this, sender] { labelImparcialidadeMouseLeave(sender); });
-    };
+    BindGuarded(BitBtn3, &QPushButton::clicked, this, [this] { BitBtn3Click(BitBtn3); });
+    BindGuarded(BitBtn5, &QPushButton::clicked, this, [this] { imageVoltaClick(BitBtn5); });
+    BindGuarded(BitBtn6, &QPushButton::clicked, this, [this] { imageVaiClick(BitBtn6); });
+    BindGuarded(BitBtn1, &QPushButton::clicked, this, [this] { labelCopiarClick(BitBtn1); });
+    BindGuarded(BitBtn2, &QPushButton::clicked, this, [this] { labelImprimirClick(BitBtn2); });
+    BindGuarded(Image4->OnClick, this, [this](TImage* sender) { Image4Click(sender); });
 }
 
 // ---- Layout ------------------------------------------------------------------------------------
@@ -277,13 +199,6 @@ void TformMain::alignControls() {
     Image2->setGeometry(panelBottom->rect());
     Image3->setGeometry(panelBusca->rect());
     viewer->setGeometry(panelBase->rect());
-}
-
-void TformMain::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    alignControls();
-    TApplication::Guard([this] { FormResize(this); }, this);
-    fitFrameToScreen();
 }
 
 // ---- Handlers ----------------------------------------------------------------------------------

@@ -6,9 +6,12 @@
 // through the window).
 //
 // Every component keeps the program's own name; behaviour lives in the handlers named after the
-// component and the event. bindEvents is the one guard layer: it runs every handler through
-// TApplication::Guard, or TApplication::Silent where the handler must fail without a message, so
-// no exception crosses Qt's event loop.
+// component and the event. No exception crosses Qt's event loop; the guards stand here:
+// BindGuarded (bind_guarded.h) binds a component's event to its handler through
+// TApplication::Guard; the grid's click and painting are bound through TApplication::Silent, as
+// they must fail without a message; the view's link click has a guard of its own, so that a
+// failure also takes the link; and TformMainBase guards FormCreate in Create (run by the
+// constructor), FormResize in resizeEvent and the query box's key presses in eventFilter.
 
 #include "forms/form_main_base.h"
 #include "platform/bit_btn.h"
@@ -20,10 +23,9 @@ class TImage;
 class TformMain : public TformMainBase {
     Q_OBJECT
   public:
-    /// Builds the declaration, then runs FormCreate; a failure inside FormCreate reaches the
-    /// default error box and the creation completes all the same.
+    /// Builds the declaration, then runs FormCreate (TformMainBase::Create); a failure inside
+    /// FormCreate reaches the default error box and the creation completes all the same.
     explicit TformMain(MainWindowContext context, QWidget* parent = nullptr);
-    ~TformMain() override;
 
     // Components, by their declared names.
     platform::TImage* Image1 = nullptr; // banner
@@ -39,26 +41,23 @@ class TformMain : public TformMainBase {
     platform::TImage* Image3 = nullptr;   // search panel picture
 
     // Handlers: window and layout.
-    void FormCreate(QObject* sender);
-    void Splitter1Moved(QObject* sender);
+    void FormCreate(QObject* sender) override;
+    void Splitter1Moved(QObject* sender) override;
     void BitBtn3Click(QObject* sender);
 
     // Handlers: the hover look of "ok".
-    void labelImparcialidadeMouseEnter(TFocusLabel* sender);
-    void labelImparcialidadeMouseLeave(TFocusLabel* sender);
+    void labelImparcialidadeMouseEnter(TFocusLabel* sender) override;
+    void labelImparcialidadeMouseLeave(TFocusLabel* sender) override;
 
     // Handlers: links and page commands.
     void Image4Click(QObject* sender);
 
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
-
   private:
-    void createComponents();
+    void createComponents() override;
     void createTopPanel();
     void createBottomPanel();
     void createBasePanel();
     void createSearchPanel();
-    void bindEvents();
-    void alignControls();
+    void bindEvents() override;
+    void alignControls() override;
 };

@@ -1,9 +1,11 @@
-// The main window's shared part: creation of the shared state, window sizing, the grid height
-// rule, the destroy handler and the query box's key presses. The shared command handlers live in
-// form_main_commands.cpp.
+// The main window's shared part: the creation sequence, the builders of the components both
+// editions declare alike, the shared bindings, window sizing, the grid height rule, the destroy
+// handler and the query box's key presses. The shared command handlers live in
+// form_main_commands.cpp and form_main_copy.cpp.
 
 #include "forms/form_main_base.h"
 
+#include "forms/bind_guarded.h"
 #include "forms/zore_status.h"
 
 #include "controls/Lblfocus.h"
@@ -18,6 +20,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QWindow>
 
@@ -30,6 +33,8 @@ namespace {
 constexpr int kMinWidth = 640;
 constexpr int kMinHeight = 480;
 constexpr int kGridBottomMargin = 10; // between the grid's bottom and the panel's bottom
+
+const QColor kWhite(255, 255, 255);
 
 /// The character a key press types, as the key-press handler sees it: Enter is 13, Backspace 8,
 /// Escape 27, any other key its one Windows-1252 byte; 0 when the key types nothing.
@@ -65,10 +70,105 @@ TformMainBase::TformMainBase(MainWindowContext context, QWidget* parent)
 }
 
 TformMainBase::~TformMainBase() {
+    // The edition's part of the window is gone by now: what the components still raise while a
+    // shown window is taken down (the hide ends a drag of the splitter, the mouse leaves a label)
+    // must not reach the edition's docking, splitter rule or hover colours.
+    if (Splitter1 != nullptr) {
+        Splitter1->OnMoving = nullptr;
+        Splitter1->OnMoved = nullptr;
+    }
+    for (TFocusLabel* label : findChildren<TFocusLabel*>()) {
+        label->OnMouseEnter = nullptr;
+        label->OnMouseLeave = nullptr;
+    }
+    FormDestroy(this);
     if (formMain == this) {
         formMain = nullptr;
     }
 }
+
+void TformMainBase::Create() {
+    declareWindow();
+    createComponents();
+    bindSharedEvents();
+    bindEvents();
+    TApplication::Guard([this] { FormCreate(this); }, this);
+}
+
+// ---- Builders ----------------------------------------------------------------------------------
+
+QFont PixelFont(const QString& family, int pixels, bool bold) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    return font;
+}
+
+void TformMainBase::declareWindow() {
+    setWindowTitle(QStringLiteral("formMain"));
+    setMinimumSize(kMinWidth, kMinHeight);
+    resize(kMinWidth, kMinHeight);
+    QFont formFont(QStringLiteral("MS Sans Serif"));
+    formFont.setPixelSize(11);
+    setFont(formFont);
+}
+
+void TformMainBase::createSplitter(const QColor& color, int minSize) {
+    Splitter1 = new platform::TSplitter(this);
+    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    Splitter1->SetColor(color);
+    Splitter1->SetMinSize(minSize);
+}
+
+void TformMainBase::createView(platform::THtmlView::BorderStyle border, int defFontSize) {
+    panelBase = new platform::TPanel(this);
+    panelBase->setObjectName(QStringLiteral("panelBase"));
+    panelBase->SetColor(kWhite);
+
+    viewer = new platform::THtmlView(panelBase);
+    viewer->setObjectName(QStringLiteral("viewer"));
+    viewer->SetDefBackground(kWhite);
+    viewer->SetBorderStyle(border);
+    viewer->SetDefFontName(QStringLiteral("Arial"));
+    viewer->SetDefPreFontName(QStringLiteral("Courier New"));
+    viewer->SetDefFontSize(defFontSize);
+    viewer->SetNoSelect(false);
+    viewer->SetPrintMargins(2.0, 2.0, 2.0, 2.0);
+    viewer->SetPrintScale(1.0);
+}
+
+void TformMainBase::createOkLabel(QPoint at, int fontPixels) {
+    labelOK = new TFocusLabel(panelBusca);
+    labelOK->setObjectName(QStringLiteral("labelOK"));
+    labelOK->move(at);
+    labelOK->setAlignment(Qt::AlignCenter);
+    labelOK->setFont(PixelFont(QStringLiteral("Arial"), fontPixels, true));
+    labelOK->SetFontColor(kWhite);
+    labelOK->setCursor(Qt::PointingHandCursor);
+    labelOK->setText(QStringLiteral("ok"));
+}
+
+void TformMainBase::createGrid(const QRect& geometry, int fontPixels) {
+    GridNomes = new platform::TStringGrid(panelBusca);
+    GridNomes->setObjectName(QStringLiteral("GridNomes"));
+    GridNomes->setGeometry(geometry);
+    GridNomes->SetDefaultColWidth(1280);
+    GridNomes->SetDefaultRowHeight(15);
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(fontPixels);
+    GridNomes->setFont(font);
+    GridNomes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    GridNomes->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    GridNomes->setLineWidth(2);
+}
+
+void TformMainBase::createQueryBox(const QRect& geometry) {
+    editSearch = new platform::TEdit(panelBusca);
+    editSearch->setObjectName(QStringLiteral("editSearch"));
+    editSearch->setGeometry(geometry);
+}
+
+// ---- Events ------------------------------------------------------------------------------------
 
 bool TformMainBase::eventFilter(QObject* watched, QEvent* event) {
     if (watched == editSearch && event->type() == QEvent::KeyPress) {
@@ -154,6 +254,13 @@ void TformMainBase::fitFrameToScreen() {
     move(origin.x() + (screen.width() - outer.width()) / 2, origin.y() + (screen.height() - outer.height()) / 2);
 }
 
+void TformMainBase::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    alignControls();
+    TApplication::Guard([this] { FormResize(this); }, this);
+    fitFrameToScreen();
+}
+
 void TformMainBase::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     fitFrameToScreen();
@@ -181,29 +288,21 @@ void TformMainBase::FormResize(QObject*) {
 }
 
 void TformMainBase::bindSharedEvents() {
-    // The one guard layer, as in each edition's bindEvents: the default error box's guard, or
-    // silence for the grid's click and painting.
-    const auto guarded = [this](auto&& f) { TApplication::Guard(f, this); };
-
     viewer->OnHotSpotClick = [this](platform::THtmlView* sender, const std::string& src, bool& handled) {
         // A failure is shown and takes the link: the view must not go on to follow it.
         if (!TApplication::Guard([&] { viewerHotSpotClick(sender, src, handled); }, this)) {
             handled = true;
         }
     };
-    viewer->OnRightClick = [this, guarded](platform::THtmlView* sender) {
-        guarded([this, sender] { viewerRightClick(sender); });
-    };
-    PopupMenu1->OnPopup = [this, guarded](platform::TPopupMenu* sender) {
-        guarded([this, sender] { PopupMenu1Popup(sender); });
-    };
-    Copiar1->OnClick = [this, guarded](platform::TMenuItem*) { guarded([this] { Copiar1Click(PopupMenu1); }); };
-    SelecionarTudo1->OnClick = [this, guarded](platform::TMenuItem*) {
-        guarded([this] { SelecionarTudo1Click(PopupMenu1); });
-    };
+    BindGuarded(viewer->OnRightClick, this, [this](platform::THtmlView* sender) { viewerRightClick(sender); });
+    BindGuarded(PopupMenu1->OnPopup, this, [this](platform::TPopupMenu* sender) { PopupMenu1Popup(sender); });
+    BindGuarded(Copiar1->OnClick, this, [this](platform::TMenuItem*) { Copiar1Click(PopupMenu1); });
+    BindGuarded(SelecionarTudo1->OnClick, this, [this](platform::TMenuItem*) { SelecionarTudo1Click(PopupMenu1); });
     // Ctrl+C and Ctrl+A in the view run the two items, as the menu shows them.
     PopupMenu1->BindShortCuts(viewer);
 
+    // Silent: a message box over the grid's click, or over painting, would only bring the next
+    // event and the same failure.
     GridNomes->OnClick = [this](platform::TStringGrid* sender) {
         TApplication::Silent([this, sender] { GridNomesClick(sender); });
     };
@@ -212,19 +311,22 @@ void TformMainBase::bindSharedEvents() {
         TApplication::Silent([&] { GridNomesDrawCell(sender, col, row, rect, state, canvas); });
     };
 
-    labelOK->OnClick = [this, guarded](TFocusLabel* sender) { guarded([this, sender] { labelOKClick(sender); }); };
+    BindGuarded(labelOK->OnClick, this, [this](TFocusLabel* sender) { labelOKClick(sender); });
+    BindGuarded(labelOK->OnMouseEnter, this, [this](TFocusLabel* sender) { labelImparcialidadeMouseEnter(sender); });
+    BindGuarded(labelOK->OnMouseLeave, this, [this](TFocusLabel* sender) { labelImparcialidadeMouseLeave(sender); });
 
-    connect(editSearch, &QLineEdit::textChanged, this,
-            [this, guarded] { guarded([this] { editSearchChange(editSearch); }); });
+    BindGuarded(editSearch, &QLineEdit::textChanged, this, [this] { editSearchChange(editSearch); });
     editSearch->installEventFilter(this);
+
+    BindGuarded(Splitter1->OnMoving, this, [this](platform::TSplitter*) { alignControls(); });
+    BindGuarded(Splitter1->OnMoved, this, [this](platform::TSplitter* sender) { Splitter1Moved(sender); });
 }
 
 void TformMainBase::BeginCreation() {
     setWindowTitle(TApplication::TitleText());
     sizeToScreen();
 
-    collection::SetDataFolders(m_context.executablePath);
-    m_folders = collection::CurrentDataFolders();
+    m_folders = collection::DataFoldersFor(m_context.executablePath);
 
     m_lists = collection::ArticleLists{};
     m_history = collection::PageHistory{};

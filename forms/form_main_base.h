@@ -14,16 +14,18 @@
 //   copy command --formCopiar--> clipboard or export file; print command --PrintDialog--> printer
 //   right click in viewer --PopupMenu1--> copy the selection / select all
 //
-// Each edition's form (TformMain, brindamor::TformMain) declares its own components around these,
-// binds every event in its bindEvents, and has its own FormCreate, hover colours and splitter
-// rule.
+// Each edition's form (TformMain, brindamor::TformMain) declares its own components around these
+// with the builders below, binds its own commands in its bindEvents, and has its own FormCreate,
+// docking, hover colours and splitter rule.
 
 #include "collection/article_lists.h"
 #include "collection/find_key.h"
 #include "collection/folders.h"
 #include "collection/history.h"
 #include "collection/search.h"
+#include "platform/html_view.h"
 
+#include <QFont>
 #include <QMargins>
 #include <QSize>
 #include <QWidget>
@@ -34,12 +36,12 @@
 class QLabel;
 class QPainter;
 class QRect;
+class QResizeEvent;
 class TFocusLabel;
 class TformStatus;
 
 namespace platform {
 class TEdit;
-class THtmlView;
 class TMenuItem;
 class TPanel;
 class TPopupMenu;
@@ -48,6 +50,9 @@ class TSaveDialog;
 class TSplitter;
 class TStringGrid;
 } // namespace platform
+
+/// A font of `family` whose height is `pixels`, as the forms declare their fonts.
+QFont PixelFont(const QString& family, int pixels, bool bold);
 
 /// What the window's creation takes from the program block (and tests replace).
 struct MainWindowContext {
@@ -63,6 +68,8 @@ struct MainWindowContext {
 class TformMainBase : public QWidget {
     Q_OBJECT
   public:
+    /// Unbinds what would reach the edition's part of the window, gone by now (the splitter's
+    /// events, the labels' hover), then runs FormDestroy.
     ~TformMainBase() override;
 
     // The components both editions declare, by their declared names.
@@ -81,6 +88,14 @@ class TformMainBase : public QWidget {
     platform::TPopupMenu* PopupMenu1 = nullptr;     // the view's context menu
     platform::TMenuItem* Copiar1 = nullptr;         // "Copiar"
     platform::TMenuItem* SelecionarTudo1 = nullptr; // "Selecionar Tudo"
+
+    // Handlers each edition has in its own way.
+    virtual void FormCreate(QObject* sender) = 0;
+    /// The grid's width rule, run when a drag of the splitter ends.
+    virtual void Splitter1Moved(QObject* sender) = 0;
+    /// The hover look of "ok" (and, in the second edition, of the command bar's labels).
+    virtual void labelImparcialidadeMouseEnter(TFocusLabel* sender) = 0;
+    virtual void labelImparcialidadeMouseLeave(TFocusLabel* sender) = 0;
 
     // Handlers: window.
     void FormDestroy(QObject* sender);
@@ -101,9 +116,16 @@ class TformMainBase : public QWidget {
     void imageVaiClick(QObject* sender);
 
     // Handlers: copy, print and the view's context menu (form_main_copy.cpp).
+    /// Shows the copy dialog modally over the view and Save; returns once it has closed.
     void labelCopiarClick(QObject* sender);
+    /// The dialog's range set to the page count, then the dialog, then the document from its
+    /// first page to the count, in the copies chosen. An empty view counts 0 pages: the dialog
+    /// is shown all the same and nothing is printed. "Printer not available" (no printer at
+    /// all) is raised before any dialog shows.
     void labelImprimirClick(QObject* sender);
+    /// Opens PopupMenu1 with its top-left corner at the mouse cursor.
     void viewerRightClick(QObject* sender);
+    /// "Copiar" is enabled when something is selected, in either direction.
     void PopupMenu1Popup(QObject* sender);
     void Copiar1Click(QObject* sender);
     void SelecionarTudo1Click(QObject* sender);
@@ -114,8 +136,36 @@ class TformMainBase : public QWidget {
     const collection::DataFolders& folders() const { return m_folders; }
 
   protected:
-    /// Sets formMain; the edition's form then declares, binds and runs its FormCreate.
+    /// Sets formMain; the edition's form then calls Create.
     explicit TformMainBase(MainWindowContext context, QWidget* parent = nullptr);
+
+    /// The end of each edition's constructor: declares the window and its components
+    /// (declareWindow, createComponents), binds the shared events and then the edition's own
+    /// (bindEvents), and runs FormCreate; a failure leaves FormCreate at once and reaches the
+    /// default error box, and the window is completed and opens all the same.
+    void Create();
+    virtual void createComponents() = 0;
+    virtual void bindEvents() = 0;
+    /// Docks the edition's components in the window; run on every size change and splitter move.
+    virtual void alignControls() = 0;
+
+    // Builders of the components both editions declare alike; each edition calls them in its
+    // own declaration order, with its own values.
+    /// The window itself, before the components: the caption "formMain", 640 by 480 at least
+    /// and to start with, and the form font "MS Sans Serif" of 11 pixels.
+    void declareWindow();
+    /// Splitter1; each edition gives it its width, its place and its control (panelBusca).
+    void createSplitter(const QColor& color, int minSize);
+    /// panelBase, white, and the view in it, white, "Arial" (pre "Courier New"), selectable,
+    /// printed at scale 1 within margins of 2.
+    void createView(platform::THtmlView::BorderStyle border, int defFontSize);
+    /// "ok" in panelBusca at `at`: white "Arial" bold, centred, under a hand cursor.
+    void createOkLabel(QPoint at, int fontPixels);
+    /// GridNomes in panelBusca: one column of 1280, rows of 15, "Arial", no horizontal scroll
+    /// bar, a sunken frame of 2.
+    void createGrid(const QRect& geometry, int fontPixels);
+    /// editSearch in panelBusca.
+    void createQueryBox(const QRect& geometry);
 
     /// The page-by-hint command: records the page shown, then opens the output folder's page
     /// named by the sender's "Hint" property when that file exists.
@@ -125,12 +175,13 @@ class TformMainBase : public QWidget {
     /// folders from the executable's path, and empty article lists and history.
     void BeginCreation();
 
-    /// Declares Save, PrintDialog and PopupMenu1 with its items, as both editions do.
+    /// Declares Save (DefaultExt ".html", the filter "Arquivo HTML|*.html|Arquivo Texto|*.txt",
+    /// the first file type), PrintDialog and PopupMenu1 with its items in their order: "Copiar"
+    /// (Ctrl+C shown), "Selecionar Tudo" (Ctrl+A shown).
     void createDialogs();
 
-    /// Binds the events of the components both editions share and handle alike: the view and
-    /// its menu, the grid, "ok" and the query box. Each edition's bindEvents calls it, then binds
-    /// its own commands.
+    /// Binds the events of the components both editions share: the view and its menu, the
+    /// grid, "ok" (its click and hover), the query box and the splitter.
     void bindSharedEvents();
 
     /// Maximized on a screen narrower than 800 or lower than 600, otherwise 90% of its width;
@@ -140,11 +191,13 @@ class TformMainBase : public QWidget {
     void fitFrameToScreen();
     QSize screenSize() const;
 
+    /// Docks the components, then the grid height rule (FormResize, guarded), then the frame.
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
 
-    /// Turns key presses in editSearch into editSearchKeyPress calls, as the query box's
-    /// OnKeyPress does.
+    /// Turns key presses in editSearch into editSearchKeyPress calls (guarded), as the query
+    /// box's OnKeyPress does.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     MainWindowContext m_context;

@@ -4,6 +4,7 @@
 
 #include "forms/form_main_brindamor.h"
 
+#include "forms/bind_guarded.h"
 #include "forms/zore_status.h"
 
 #include "collection/article_lists.h"
@@ -16,25 +17,19 @@
 #include "platform/string_grid.h"
 
 #include <QLabel>
-#include <QResizeEvent>
 
 #include <algorithm>
 #include <climits>
 #include <utility>
 
-using platform::TApplication;
-using platform::TEdit;
 using platform::TImage;
 using platform::TPanel;
-using platform::TSplitter;
 
 namespace brindamor {
 
 namespace {
 
 // Declared sizes.
-constexpr int kMinWidth = 640;
-constexpr int kMinHeight = 480;
 constexpr int kTopHeight = 85;
 constexpr int kLogo2Width = 184;
 constexpr int kButtonBarHeight = 26;
@@ -54,10 +49,7 @@ const QColor kHoverColour(192, 192, 192);      // 12632256, clSilver
 const QColor kAfterHoverColour(244, 244, 244); // 16053492
 
 QFont ArialBold13() {
-    QFont font(QStringLiteral("Arial"));
-    font.setPixelSize(13);
-    font.setBold(true);
-    return font;
+    return PixelFont(QStringLiteral("Arial"), 13, true);
 }
 
 /// A transparent white "Arial" bold label at (left, top), sized to its text.
@@ -75,36 +67,18 @@ QLabel* PanelLabel(QWidget* parent, const char* name, const QString& caption, in
 } // namespace
 
 TformMain::TformMain(MainWindowContext context, QWidget* parent) : TformMainBase(std::move(context), parent) {
-    createComponents();
-    bindEvents();
-    // A failure leaves FormCreate at once and reaches the default error box; the window is
-    // completed and opens all the same.
-    TApplication::Guard([this] { FormCreate(this); }, this);
-}
-
-TformMain::~TformMain() {
-    FormDestroy(this);
+    Create();
 }
 
 // ---- Declaration -------------------------------------------------------------------------------
 
 void TformMain::createComponents() {
-    setWindowTitle(QStringLiteral("formMain"));
-    setMinimumSize(kMinWidth, kMinHeight);
-    resize(kMinWidth, kMinHeight);
-    QFont formFont(QStringLiteral("MS Sans Serif"));
-    formFont.setPixelSize(11);
-    setFont(formFont);
-
     createTopPanel();
     createButtonBar();
     createSearchPanel();
 
-    Splitter1 = new TSplitter(this);
-    Splitter1->setObjectName(QStringLiteral("Splitter1"));
+    createSplitter(kWhite, kSplitterMinSize);
     Splitter1->setFixedWidth(kSplitterWidth);
-    Splitter1->SetColor(kWhite);
-    Splitter1->SetMinSize(kSplitterMinSize);
     Splitter1->SetControl(panelBusca);
 
     createBasePanel();
@@ -162,50 +136,17 @@ void TformMain::createSearchPanel() {
 
     Label1 = PanelLabel(panelBusca, "Label1", QStringLiteral("Busca:"), 8, 15);
 
-    editSearch = new TEdit(panelBusca);
-    editSearch->setObjectName(QStringLiteral("editSearch"));
-    editSearch->setGeometry(8, 34, 141, 21);
-
-    labelOK = new TFocusLabel(panelBusca);
-    labelOK->setObjectName(QStringLiteral("labelOK"));
-    labelOK->move(153, 35);
-    labelOK->setAlignment(Qt::AlignCenter);
-    labelOK->setFont(ArialBold13());
-    labelOK->SetFontColor(kWhite);
-    labelOK->setCursor(Qt::PointingHandCursor);
-    labelOK->setText(QStringLiteral("ok"));
+    createQueryBox(QRect(8, 34, 141, 21));
+    createOkLabel(QPoint(153, 35), 13);
 
     labelLista = PanelLabel(panelBusca, "labelLista", QStringLiteral("Cronologia:"), 6, 66);
 
-    GridNomes = new platform::TStringGrid(panelBusca);
-    GridNomes->setObjectName(QStringLiteral("GridNomes"));
-    GridNomes->setGeometry(6, 85, 169, 177);
-    GridNomes->SetDefaultColWidth(1280);
-    GridNomes->SetDefaultRowHeight(15);
+    createGrid(QRect(6, 85, 169, 177), 11);
     GridNomes->SetColor(GridNomes->palette().color(QPalette::Base)); // clWindow
-    QFont gridFont(QStringLiteral("Arial"));
-    gridFont.setPixelSize(11);
-    GridNomes->setFont(gridFont);
-    GridNomes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    GridNomes->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    GridNomes->setLineWidth(2);
 }
 
 void TformMain::createBasePanel() {
-    panelBase = new TPanel(this);
-    panelBase->setObjectName(QStringLiteral("panelBase"));
-    panelBase->SetColor(kWhite);
-
-    viewer = new platform::THtmlView(panelBase);
-    viewer->setObjectName(QStringLiteral("viewer"));
-    viewer->SetDefBackground(kWhite);
-    viewer->SetBorderStyle(platform::THtmlView::BorderStyle::htFocused);
-    viewer->SetDefFontName(QStringLiteral("Arial"));
-    viewer->SetDefPreFontName(QStringLiteral("Courier New"));
-    viewer->SetDefFontSize(9);
-    viewer->SetNoSelect(false);
-    viewer->SetPrintMargins(2.0, 2.0, 2.0, 2.0);
-    viewer->SetPrintScale(1.0);
+    createView(platform::THtmlView::BorderStyle::htFocused, 9);
 
     panelNavegar = new TPanel(panelBase);
     panelNavegar->setObjectName(QStringLiteral("panelNavegar"));
@@ -224,36 +165,20 @@ void TformMain::createBasePanel() {
 }
 
 void TformMain::bindEvents() {
-    // The one guard layer: every handler bound here runs through the default error box's guard,
-    // or fails silently where it must (the grid's click, and painting). No exception crosses the
-    // event loop.
-    const auto guarded = [this](auto&& f) { TApplication::Guard(f, this); };
-    bindSharedEvents();
-
     for (TFocusLabel* page : {FocusLabel1, labelCreditos}) {
-        page->OnClick = [this, guarded](TFocusLabel* sender) { guarded([this, sender] { labelClick(sender); }); };
+        BindGuarded(page->OnClick, this, [this](TFocusLabel* sender) { labelClick(sender); });
     }
-    labelSair->OnClick = [this, guarded](TFocusLabel* sender) { guarded([this, sender] { labelSairClick(sender); }); };
-    labelCopiar->OnClick = [this, guarded](TFocusLabel* sender) {
-        guarded([this, sender] { labelCopiarClick(sender); });
-    };
-    labelImprimir->OnClick = [this, guarded](TFocusLabel* sender) {
-        guarded([this, sender] { labelImprimirClick(sender); });
-    };
-    for (TFocusLabel* label : {FocusLabel1, labelCopiar, labelImprimir, labelCreditos, labelSair, labelOK}) {
-        label->OnMouseEnter = [this, guarded](TFocusLabel* sender) {
-            guarded([this, sender] { labelImparcialidadeMouseEnter(sender); });
-        };
-        label->OnMouseLeave = [this, guarded](TFocusLabel* sender) {
-            guarded([this, sender] { labelImparcialidadeMouseLeave(sender); });
-        };
+    BindGuarded(labelSair->OnClick, this, [this](TFocusLabel* sender) { labelSairClick(sender); });
+    BindGuarded(labelCopiar->OnClick, this, [this](TFocusLabel* sender) { labelCopiarClick(sender); });
+    BindGuarded(labelImprimir->OnClick, this, [this](TFocusLabel* sender) { labelImprimirClick(sender); });
+    // "ok" has the same hover colours; TformMainBase binds it.
+    for (TFocusLabel* label : {FocusLabel1, labelCopiar, labelImprimir, labelCreditos, labelSair}) {
+        BindGuarded(label->OnMouseEnter, this, [this](TFocusLabel* sender) { labelImparcialidadeMouseEnter(sender); });
+        BindGuarded(label->OnMouseLeave, this, [this](TFocusLabel* sender) { labelImparcialidadeMouseLeave(sender); });
     }
 
-    imageVolta->OnClick = [this, guarded](TImage* sender) { guarded([this, sender] { imageVoltaClick(sender); }); };
-    imageVai->OnClick = [this, guarded](TImage* sender) { guarded([this, sender] { imageVaiClick(sender); }); };
-
-    Splitter1->OnMoving = [this, guarded](TSplitter*) { guarded([this] { alignControls(); }); };
-    Splitter1->OnMoved = [this, guarded](TSplitter* sender) { guarded([this, sender] { Splitter1Moved(sender); }); };
+    BindGuarded(imageVolta->OnClick, this, [this](TImage* sender) { imageVoltaClick(sender); });
+    BindGuarded(imageVai->OnClick, this, [this](TImage* sender) { imageVaiClick(sender); });
 }
 
 // ---- Layout ------------------------------------------------------------------------------------
@@ -291,13 +216,6 @@ void TformMain::alignControls() {
     panelNavegar->setGeometry(0, std::max(0, baseHeight - kNavegarHeight), baseWidth, kNavegarHeight);
     viewer->setGeometry(0, 0, baseWidth, std::max(0, baseHeight - kNavegarHeight));
     imageVai->setGeometry(std::max(0, baseWidth - kVaiWidth), 0, kVaiWidth, kNavegarHeight);
-}
-
-void TformMain::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    alignControls();
-    TApplication::Guard([this] { FormResize(this); }, this);
-    fitFrameToScreen();
 }
 
 // ---- Handlers ----------------------------------------------------------------------------------

@@ -9,8 +9,6 @@
 
 #include "forms/form_main_base.h"
 
-class QResizeEvent;
-
 namespace platform {
 class TImage;
 } // namespace platform
@@ -20,10 +18,10 @@ namespace brindamor {
 class TformMain : public TformMainBase {
     Q_OBJECT
   public:
-    /// Builds the declaration, then runs FormCreate; a failure inside FormCreate reaches the
-    /// default error box, the steps after it do not run, and the creation completes all the same.
+    /// Builds the declaration, then runs FormCreate (TformMainBase::Create); a failure inside
+    /// FormCreate reaches the default error box, the steps after it do not run, and the creation
+    /// completes all the same.
     explicit TformMain(MainWindowContext context, QWidget* parent = nullptr);
-    ~TformMain() override;
 
     // Components, by their declared names (those both editions have are TformMainBase's).
     platform::TImage* imageLogo = nullptr;  // fills panelTop left of imageLogo2
@@ -39,28 +37,25 @@ class TformMain : public TformMainBase {
     platform::TImage* imageVai = nullptr;   // forward, docked right
 
     // Handlers: window and layout.
-    void FormCreate(QObject* sender);
+    void FormCreate(QObject* sender) override;
     /// The grid keeps 6 pixels to the panel's right edge, as to its left.
-    void Splitter1Moved(QObject* sender);
+    void Splitter1Moved(QObject* sender) override;
 
     // Handlers: the command bar and the hover colours of its labels and of "ok".
     /// The page-by-hint command of "Página Inicial" and "Créditos".
     void labelClick(QObject* sender);
     void labelSairClick(QObject* sender);
-    void labelImparcialidadeMouseEnter(TFocusLabel* sender);
-    void labelImparcialidadeMouseLeave(TFocusLabel* sender);
-
-  protected:
-    void resizeEvent(QResizeEvent* event) override;
+    void labelImparcialidadeMouseEnter(TFocusLabel* sender) override;
+    void labelImparcialidadeMouseLeave(TFocusLabel* sender) override;
 
   private:
-    void createComponents();
+    void createComponents() override;
     void createTopPanel();
     void createButtonBar();
     void createSearchPanel();
     void createBasePanel();
-    void bindEvents();
-    void alignControls();
+    void bindEvents() override;
+    void alignControls() override;
 };
 
 } // namespace brindamor

@@ -1,6 +1,7 @@
 #include "forms/zore_copiar.h"
 
 #include "controls/Lblfocus.h"
+#include "forms/bind_guarded.h"
 #include "forms/page_export.h"
 #include "platform/application.h"
 #include "platform/cp1252.h"
@@ -95,18 +96,11 @@ void TformCopiar::createComponents() {
 }
 
 void TformCopiar::bindEvents() {
-    const auto guarded = [this](auto&& f) { TApplication::Guard(f, this); };
-    labelOK->OnClick = [this, guarded](TFocusLabel* sender) { guarded([this, sender] { labelOKClick(sender); }); };
-    labelCancelar->OnClick = [this, guarded](TFocusLabel* sender) {
-        guarded([this, sender] { labelCancelarClick(sender); });
-    };
+    BindGuarded(labelOK->OnClick, this, [this](TFocusLabel* sender) { labelOKClick(sender); });
+    BindGuarded(labelCancelar->OnClick, this, [this](TFocusLabel* sender) { labelCancelarClick(sender); });
     for (TFocusLabel* label : {labelOK, labelCancelar}) {
-        label->OnMouseEnter = [this, guarded](TFocusLabel* sender) {
-            guarded([this, sender] { labelOKMouseEnter(sender); });
-        };
-        label->OnMouseLeave = [this, guarded](TFocusLabel* sender) {
-            guarded([this, sender] { labelOKMouseLeave(sender); });
-        };
+        BindGuarded(label->OnMouseEnter, this, [this](TFocusLabel* sender) { labelOKMouseEnter(sender); });
+        BindGuarded(label->OnMouseLeave, this, [this](TFocusLabel* sender) { labelOKMouseLeave(sender); });
     }
 }
 

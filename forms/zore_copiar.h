@@ -19,28 +19,29 @@ class TRadioGroup;
 class TSaveDialog;
 } // namespace platform
 
-/// The dialog's colours and fonts, which differ between the editions; the values given here
-/// are the first edition's. A font height is in pixels; a hover size of 0 leaves the size alone.
+/// The dialog's colours and fonts, which differ between the editions; each edition hands its own
+/// down (app/edition_forms.h). A font height is in pixels; a hover size of 0 leaves the size
+/// alone.
 struct CopyDialogLook {
-    QColor color{128, 128, 128};      // clGray
-    QColor radioColor{192, 192, 192}; // clSilver
-    QString radioFontName = QStringLiteral("Times New Roman");
-    int radioFontHeight = 16;
-    QColor radioFontColor{55, 49, 52};
-    QString labelFontName = QStringLiteral("Times New Roman");
-    int labelFontHeight = 16;
-    QColor labelFontColor{0, 0, 0};
-    QColor hoverEnterColor{255, 255, 255};
-    int hoverEnterPoints = 13;
-    QColor hoverLeaveColor{0, 0, 0};
-    int hoverLeavePoints = 12;
+    QColor color;
+    QColor radioColor;
+    QString radioFontName;
+    int radioFontHeight;
+    QColor radioFontColor;
+    QString labelFontName;
+    int labelFontHeight;
+    QColor labelFontColor;
+    QColor hoverEnterColor;
+    int hoverEnterPoints;
+    QColor hoverLeaveColor;
+    int hoverLeavePoints;
 };
 
 class TformCopiar : public QDialog {
     Q_OBJECT
   public:
     /// Builds the declaration in the edition's look, then runs FormCreate. Created hidden.
-    explicit TformCopiar(const CopyDialogLook& look = CopyDialogLook{}, QWidget* parent = nullptr);
+    explicit TformCopiar(const CopyDialogLook& look, QWidget* parent = nullptr);
 
     platform::TRadioGroup* radioCopia = nullptr;
     TFocusLabel* labelOK = nullptr;

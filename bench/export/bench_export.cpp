@@ -5,6 +5,7 @@
 // export must stay within 1.5 times its floor. Also, for information, CountPrintPages of a page
 // of about 200 sheets on an A4 PDF printer.
 
+#include "app/edition_forms.h"
 #include "collection/file_io.h"
 #include "controls/Lblfocus.h"
 #include "forms/zore_copiar.h"
@@ -129,7 +130,7 @@ struct Fixture {
         view->OpenDocumentFile(page);
         save = std::make_unique<platform::TSaveDialog>();
         save->Filter = QStringLiteral("Arquivo HTML|*.html|Arquivo Texto|*.txt");
-        dialog = std::make_unique<TformCopiar>();
+        dialog = std::make_unique<TformCopiar>(app::QuarveloCopyDialog());
         dialog->SetTarget(view.get(), save.get());
     }
     ~Fixture() { platform::SetModalHost(nullptr); }

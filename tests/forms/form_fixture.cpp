@@ -42,6 +42,10 @@ std::string CollectionFixture::root() const {
     return QFile::encodeName(m_dir.path()).toStdString() + "/";
 }
 
+std::string CollectionFixture::articlePath(int i) const {
+    return outputPath() + "dados/" + kPages[i];
+}
+
 void CollectionFixture::WriteOutputFile(const std::string& name, const std::string& bytes) {
     const QString path = QFile::decodeName(QByteArray::fromStdString(outputPath() + name));
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));

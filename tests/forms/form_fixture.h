@@ -61,6 +61,8 @@ class CollectionFixture : public ::testing::Test {
 
     std::string executablePath() const { return root() + "quarvelo"; }
     std::string outputPath() const { return root() + "output/"; }
+    /// The page file of article `i` (0 to 2), as the page list stores it.
+    std::string articlePath(int i) const;
 
     FakeModalHost modal;
 

@@ -1,6 +1,7 @@
 // The second edition's windows, offscreen: start-up with its creation order and failures, the
 // declared layout, the command bar (page labels, "Sair"), hover colours, the splitter rule, the
-// search through Enter, back and forward with the triangles, and the status window.
+// search through Enter, and the status window. What both editions do alike (the copy dialog's
+// look, copy, print, the context menu, back and forward) is in test_editions.cpp.
 
 #include "app/editions.h"
 #include "app/program.h"
@@ -8,7 +9,6 @@
 #include "controls/Lblfocus.h"
 #include "forms/form_main_brindamor.h"
 #include "forms/zore_copiar.h"
-#include "forms/zore_copiar_brindamor.h"
 #include "forms/zore_status.h"
 #include "forms/zore_status_brindamor.h"
 #include "platform/application.h"
@@ -93,12 +93,7 @@ class BrindamorTest : public formtest::CollectionFixture {
 
     std::string Home() const { return outputPath() + "principal.htm"; }
     std::string Credits() const { return outputPath() + "creditos.html"; }
-    std::string Article(int i) const {
-        static const char* const kPages[] = {"a\\3f\\0123456789abcdef0123456789abcdef",
-                                             "b\\10\\fedcba9876543210fedcba9876543210",
-                                             "c\\7e\\00112233445566778899aabbccddeeff"};
-        return outputPath() + "dados/" + kPages[i];
-    }
+    std::string Article(int i) const { return articlePath(i); }
 };
 
 // ---- Start-up and the creation order -------------------------------------------------------
@@ -446,7 +441,7 @@ TEST_P(Closing, sairEndsTheMessageLoopAsTheTitleBarCloseDoes) {
 INSTANTIATE_TEST_SUITE_P(Brindamor, Closing, ::testing::Values(CloseCase{"sair", true}, CloseCase{"titleBar", false}),
                          [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
 
-// ---- Search, back and forward --------------------------------------------------------------
+// ---- Search ------------------------------------------------------------------------------------
 
 TEST_F(BrindamorTest, enterSearch_noBusyTextResultLinesWithTypeAndRegion) {
     auto window = Create();
@@ -480,124 +475,6 @@ TEST_F(BrindamorTest, enterSearchThatFails_leavesTheShownPageWithoutBusyText) {
     EXPECT_EQ(window->viewer->DocumentFileName(), Home()) << "nothing touched the view";
     EXPECT_NE(window->viewer->toPlainText().indexOf(QStringLiteral("inicial")), -1);
     EXPECT_EQ(window->history().listVolta(), Stack({Home()}));
-}
-
-TEST_F(BrindamorTest, trianglesGoBackAndForward) {
-    auto window = Create();
-    Show(*window);
-    const QRect cell = window->GridNomes->CellRect(0, 2);
-    window->GridNomes->setFocus();
-    QTest::mouseClick(window->GridNomes->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(10, cell.center().y()));
-    QApplication::processEvents();
-    ASSERT_EQ(window->viewer->DocumentFileName(), Article(2));
-
-    QTest::mouseClick(window->imageVolta, Qt::LeftButton, Qt::NoModifier, QPoint(10, 9));
-    EXPECT_EQ(window->viewer->DocumentFileName(), Home());
-    EXPECT_EQ(window->history().listVai(), Stack({Article(2)}));
-    QTest::mouseClick(window->imageVai, Qt::LeftButton, Qt::NoModifier, QPoint(10, 9));
-    EXPECT_EQ(window->viewer->DocumentFileName(), Article(2));
-    EXPECT_EQ(window->history().listVolta(), Stack({Home()}));
-}
-
-// ---- Copy, print and the context menu ------------------------------------------------------
-
-struct CopyLabelCase {
-    const char* name;
-    bool ok; // "OK", else "Cancelar"
-    QPoint pos;
-};
-
-void PrintTo(const CopyLabelCase& c, std::ostream* os) {
-    *os << c.name;
-}
-
-class CopyDialogLabels : public BrindamorTest, public ::testing::WithParamInterface<CopyLabelCase> {};
-
-TEST_P(CopyDialogLabels, barColourArialLabels_hoverSilverThenWhite_sizeNeverChanges) {
-    const CopyLabelCase& c = GetParam();
-    brindamor::TformCopiar dialog;
-    EXPECT_EQ(dialog.palette().color(QPalette::Window), kBar);
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Copiar para..."));
-    EXPECT_EQ(dialog.radioCopia->Color(), QColor(252, 235, 235));
-    EXPECT_EQ(dialog.radioCopia->FontColor(), QColor(0, 0, 0));
-    EXPECT_EQ(dialog.radioCopia->font().family(), QStringLiteral("Arial"));
-    EXPECT_EQ(dialog.radioCopia->font().pixelSize(), 13);
-    EXPECT_TRUE(dialog.radioCopia->font().bold());
-
-    TFocusLabel* label = c.ok ? dialog.labelOK : dialog.labelCancelar;
-    TFocusLabel* other = c.ok ? dialog.labelCancelar : dialog.labelOK;
-    EXPECT_EQ(label->pos(), c.pos);
-    EXPECT_TRUE(label->AutoSize()) << "sized to its text";
-    EXPECT_EQ(label->font().family(), QStringLiteral("Arial"));
-    EXPECT_EQ(label->font().pixelSize(), 13);
-    EXPECT_TRUE(label->font().bold());
-    EXPECT_EQ(label->FontColor(), QColor(244, 244, 244));
-    const QRect geometry = label->geometry();
-
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QApplication::sendEvent(label, &enter);
-    EXPECT_EQ(label->FontColor(), QColor(192, 192, 192));
-    EXPECT_EQ(label->geometry(), geometry);
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(label, &leave);
-    EXPECT_EQ(label->FontColor(), QColor(255, 255, 255)) << "not the declared F4F4F4";
-    EXPECT_EQ(label->geometry(), geometry);
-    EXPECT_EQ(other->FontColor(), QColor(244, 244, 244));
-}
-
-INSTANTIATE_TEST_SUITE_P(Brindamor, CopyDialogLabels,
-                         ::testing::Values(CopyLabelCase{"ok", true, QPoint(184, 84)},
-                                           CopyLabelCase{"cancelar", false, QPoint(104, 84)}),
-                         [](const ::testing::TestParamInfo<CopyLabelCase>& info) {
-                             return std::string(info.param.name);
-                         });
-
-TEST_F(BrindamorTest, copiar_showsTheEditionsCopyDialogModallyOverTheView) {
-    app::StartedForms forms = Start();
-    auto* window = static_cast<brindamor::TformMain*>(forms.main);
-    ASSERT_NE(dynamic_cast<brindamor::TformCopiar*>(forms.copiar), nullptr);
-    Show(*window);
-
-    QTest::mouseClick(window->labelCopiar, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-    ASSERT_EQ(modal.shownModal.size(), 1u);
-    EXPECT_EQ(modal.shownModal[0], forms.copiar);
-    EXPECT_TRUE(modal.messages.empty());
-    app::ShutDown(forms);
-}
-
-TEST_F(BrindamorTest, imprimir_asksThePrintDialogForTheWholeDocument) {
-    QTemporaryDir pdfDir;
-    QPrinter& printer = platform::CurrentPrinter();
-    const QString savedOutput = printer.outputFileName();
-    printer.setOutputFileName(pdfDir.filePath(QStringLiteral("out.pdf")));
-    auto window = Create();
-    Show(*window);
-    const int pages = window->viewer->CountPrintPages();
-
-    QTest::mouseClick(window->labelImprimir, Qt::LeftButton, Qt::NoModifier, QPoint(20, 10));
-    printer.setOutputFileName(savedOutput);
-
-    ASSERT_EQ(modal.printRequests.size(), 1u);
-    EXPECT_EQ(modal.printRequests[0].minPage, 1);
-    EXPECT_EQ(modal.printRequests[0].maxPage, pages);
-    EXPECT_EQ(modal.printRequests[0].toPage, pages);
-    EXPECT_TRUE(modal.messages.empty());
-}
-
-TEST_F(BrindamorTest, rightClickInTheView_opensTheContextMenu) {
-    auto window = Create();
-    Show(*window);
-    QTest::mousePress(window->viewer->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
-    QTest::mouseRelease(window->viewer->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
-    QApplication::processEvents();
-
-    QMenu* menu = window->PopupMenu1->Menu();
-    ASSERT_TRUE(menu->isVisible());
-    ASSERT_EQ(menu->actions().size(), 2);
-    EXPECT_FALSE(menu->actions().at(0)->isEnabled()) << "nothing selected: \"Copiar\" is greyed";
-    menu->actions().at(1)->trigger(); // "Selecionar Tudo"
-    menu->hide();
-    EXPECT_NE(window->viewer->SelectionLength(), 0);
 }
 
 // ---- Status window -------------------------------------------------------------------------

@@ -1,9 +1,10 @@
 // The copy dialog, the print command and the view's context menu, offscreen: the dialog's
-// declaration and hover look, the clipboard copy, the export files byte for byte (and how they
+// declaration, the clipboard copy, the export files byte for byte (and how they
 // fail), printing to a PDF file and the menu's enabled states.
 
 #include "tests/forms/commands_fixture.h"
 
+#include "app/edition_forms.h"
 #include "collection/file_io.h"
 #include "collection/folders.h"
 #include "controls/Lblfocus.h"
@@ -136,7 +137,7 @@ class CopyTest : public CommandsTest {
         CommandsTest::SetUp();
         platform::SetModalHost(&copy);
         ASSERT_TRUE(m_out.isValid());
-        formCopiar = new TformCopiar();
+        formCopiar = new TformCopiar(app::QuarveloCopyDialog());
     }
 
     void TearDown() override {
@@ -192,7 +193,7 @@ TEST_F(CopyTest, dialog_isDeclaredHiddenWithItsCaptionSizesAndComponents) {
     const Qt::WindowFlags flags = d.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    EXPECT_EQ(d.palette().color(QPalette::Window), QColor(128, 128, 128));
+    // The colours and fonts of each edition's look: test_editions.cpp.
 
     platform::TRadioGroup& radio = *d.radioCopia;
     EXPECT_EQ(radio.geometry(), QRect(0, 0, 227, 81));
@@ -200,77 +201,15 @@ TEST_F(CopyTest, dialog_isDeclaredHiddenWithItsCaptionSizesAndComponents) {
     EXPECT_EQ(radio.Items(),
               (QStringList{QString::fromUtf8("Para a área de transferência"), QStringLiteral("Para um arquivo")}));
     EXPECT_EQ(radio.ItemIndex(), 0);
-    EXPECT_EQ(radio.Color(), QColor(192, 192, 192));
-    EXPECT_EQ(radio.FontColor(), QColor(55, 49, 52));
-    EXPECT_EQ(radio.font().pixelSize(), 16);
-    EXPECT_TRUE(radio.font().bold());
 
     for (TFocusLabel* label : {d.labelOK, d.labelCancelar}) {
-        EXPECT_EQ(label->font().pixelSize(), 16) << label->objectName().toStdString();
-        EXPECT_TRUE(label->font().bold());
-        EXPECT_EQ(label->FontColor(), QColor(0, 0, 0));
+        EXPECT_TRUE(label->font().bold()) << label->objectName().toStdString();
         EXPECT_EQ(label->focusPolicy(), Qt::NoFocus);
     }
     EXPECT_EQ(d.labelOK->text(), QStringLiteral("OK"));
     EXPECT_EQ(d.labelOK->pos(), QPoint(184, 84));
     EXPECT_EQ(d.labelCancelar->text(), QStringLiteral("Cancelar"));
     EXPECT_EQ(d.labelCancelar->pos(), QPoint(104, 84));
-}
-
-TEST_F(CopyTest, hover_changesOnlyTheLabelCrossed_whiteAndThirteenPointsThenBlackAndTwelve) {
-    TformCopiar& d = *formCopiar;
-    d.show();
-    TFocusLabel* ok = d.labelOK;
-    TFocusLabel* cancel = d.labelCancelar;
-    const QPoint topLeft = ok->pos();
-    const int restWidth = ok->width();
-
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QApplication::sendEvent(ok, &enter);
-    EXPECT_EQ(ok->FontColor(), QColor(255, 255, 255));
-    EXPECT_EQ(ok->font().pixelSize(), 17);
-    EXPECT_EQ(ok->pos(), topLeft);
-    EXPECT_GT(ok->width(), restWidth) << "sized to its text, it grows";
-    EXPECT_EQ(cancel->FontColor(), QColor(0, 0, 0));
-    EXPECT_EQ(cancel->font().pixelSize(), 16);
-
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(ok, &leave);
-    QApplication::sendEvent(cancel, &enter);
-    EXPECT_EQ(ok->FontColor(), QColor(0, 0, 0));
-    EXPECT_EQ(ok->font().pixelSize(), 16);
-    EXPECT_EQ(ok->width(), restWidth);
-    EXPECT_EQ(cancel->FontColor(), QColor(255, 255, 255));
-    EXPECT_EQ(cancel->font().pixelSize(), 17);
-}
-
-TEST_F(CopyTest, anotherEditionsLook_isDeclaredAndHoversInColoursOnly) {
-    CopyDialogLook look;
-    look.color = QColor(148, 20, 22);
-    look.radioColor = QColor(252, 235, 235);
-    look.radioFontName = QStringLiteral("Arial");
-    look.radioFontHeight = 13;
-    look.radioFontColor = QColor(0, 0, 0);
-    look.labelFontName = QStringLiteral("Arial");
-    look.labelFontHeight = 13;
-    look.labelFontColor = QColor(244, 244, 244);
-    look.hoverEnterColor = QColor(192, 192, 192);
-    look.hoverEnterPoints = 0;
-    look.hoverLeaveColor = QColor(255, 255, 255);
-    look.hoverLeavePoints = 0;
-    TformCopiar dialog(look);
-    EXPECT_EQ(dialog.palette().color(QPalette::Window), QColor(148, 20, 22));
-    EXPECT_EQ(dialog.radioCopia->Color(), QColor(252, 235, 235));
-    EXPECT_EQ(dialog.labelOK->FontColor(), QColor(244, 244, 244));
-
-    QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
-    QApplication::sendEvent(dialog.labelOK, &enter);
-    EXPECT_EQ(dialog.labelOK->FontColor(), QColor(192, 192, 192));
-    EXPECT_EQ(dialog.labelOK->font().pixelSize(), 13);
-    QEvent leave(QEvent::Leave);
-    QApplication::sendEvent(dialog.labelOK, &leave);
-    EXPECT_EQ(dialog.labelOK->FontColor(), QColor(255, 255, 255));
-    EXPECT_EQ(dialog.labelOK->font().pixelSize(), 13);
 }
 
 TEST_F(CopyTest, copyCommand_showsTheDialogModally_theChoiceStaysAfterCancelAndCloseBox) {
