@@ -122,6 +122,14 @@ def old_file(name, then=None):
     return prepare
 
 
+def export_targets(output):
+    """Beside the output folder: a link to a file in another folder, and a pipe."""
+    home = os.path.dirname(output)
+    write(os.path.join(home, "elsewhere", "real.html"), b"ANTIGO\r\n")
+    os.symlink(os.path.join("elsewhere", "real.html"), os.path.join(home, "link.html"))
+    os.mkfifo(os.path.join(home, "pipe.html"))
+
+
 def home_with_pipe_style_sheet(output):
     pipe = os.path.join(output, "pipe.css")
     os.mkfifo(pipe)
@@ -244,6 +252,22 @@ def old_file_whole(name):
     return check
 
 
+def written_through_the_link(reader):
+    link = os.path.join(reader.home, "link.html")
+    if not os.path.islink(link):
+        raise E2EError("the export replaced the link")
+    with open(os.path.join(reader.output, "principal.htm"), "rb") as f:
+        page = q.crlf_lines(f.read())
+    with open(os.path.join(reader.home, "elsewhere", "real.html"), "rb") as f:
+        if f.read() != page:
+            raise E2EError("the file behind the link does not hold the export")
+
+
+def pipe_left_alone(reader):
+    if not stat.S_ISFIFO(os.lstat(os.path.join(reader.home, "pipe.html")).st_mode):
+        raise E2EError("the pipe was replaced")
+
+
 CASES = [
     case("deepTables", home_page(nested(b"<table><tr><td>", b"</td></tr></table>", 3000))),
     case("deepSpans", home_page(nested(b"<span><b><i>", b"</i></b></span>", 10000))),
@@ -271,6 +295,10 @@ CASES = [
     case("exportPastTheFileSizeLimit", old_file("exportado.html", home_page(b"<p>Linha</p>\r\n" * 20000)),
          action=lambda s, r, l: (export_html("exportado.html")(s, r, l), expect_box(s, r, "the export error box")),
          check=old_file_whole("exportado.html"), file_size_limit=FILE_SIZE_LIMIT),
+    case("exportThroughALink", export_targets, action=export_html("link.html"), check=written_through_the_link),
+    case("exportOntoAPipe", export_targets,
+         action=lambda s, r, l: (export_html("pipe.html")(s, r, l), expect_box(s, r, "the export error box")),
+         check=pipe_left_alone),
     case("linkWithACustomScheme", link_home(b"x-reader-hostile://run?cmd=1"),
          action=lambda s, r, l: (click_first_link(s, r, l), expect_box(s, r, "the no-browser box"))),
     case("linkToALocalFile", link_home(b"file:///etc/passwd"),
