@@ -123,10 +123,13 @@ def old_file(name, then=None):
 
 
 def export_targets(output):
-    """Beside the output folder: a link to a file in another folder, and a pipe."""
+    """Beside the output folder: a link to a file in another folder, a second name of a file
+    there, and a pipe."""
     home = os.path.dirname(output)
     write(os.path.join(home, "elsewhere", "real.html"), b"ANTIGO\r\n")
     os.symlink(os.path.join("elsewhere", "real.html"), os.path.join(home, "link.html"))
+    write(os.path.join(home, "elsewhere", "first.html"), b"ANTIGO\r\n")
+    os.link(os.path.join(home, "elsewhere", "first.html"), os.path.join(home, "second.html"))
     os.mkfifo(os.path.join(home, "pipe.html"))
 
 
@@ -252,15 +255,23 @@ def old_file_whole(name):
     return check
 
 
-def written_through_the_link(reader):
-    link = os.path.join(reader.home, "link.html")
-    if not os.path.islink(link):
-        raise E2EError("the export replaced the link")
+def holds_the_export(reader, *names):
     with open(os.path.join(reader.output, "principal.htm"), "rb") as f:
         page = q.crlf_lines(f.read())
-    with open(os.path.join(reader.home, "elsewhere", "real.html"), "rb") as f:
-        if f.read() != page:
-            raise E2EError("the file behind the link does not hold the export")
+    for name in names:
+        with open(os.path.join(reader.home, name), "rb") as f:
+            if f.read() != page:
+                raise E2EError(f"{name} does not hold the export")
+
+
+def written_through_the_link(reader):
+    if not os.path.islink(os.path.join(reader.home, "link.html")):
+        raise E2EError("the export replaced the link")
+    holds_the_export(reader, "elsewhere/real.html")
+
+
+def written_under_both_names(reader):
+    holds_the_export(reader, "second.html", "elsewhere/first.html")
 
 
 def pipe_left_alone(reader):
@@ -296,6 +307,7 @@ CASES = [
          action=lambda s, r, l: (export_html("exportado.html")(s, r, l), expect_box(s, r, "the export error box")),
          check=old_file_whole("exportado.html"), file_size_limit=FILE_SIZE_LIMIT),
     case("exportThroughALink", export_targets, action=export_html("link.html"), check=written_through_the_link),
+    case("exportOntoASecondName", export_targets, action=export_html("second.html"), check=written_under_both_names),
     case("exportOntoAPipe", export_targets,
          action=lambda s, r, l: (export_html("pipe.html")(s, r, l), expect_box(s, r, "the export error box")),
          check=pipe_left_alone),
