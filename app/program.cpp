@@ -11,6 +11,8 @@
 #include <QLabel>
 #include <QScreen>
 
+#include <csignal>
+
 namespace app {
 
 namespace {
@@ -19,6 +21,17 @@ void Notify(const StartUpOptions& options, StartUpStep step, const StartedForms&
     if (options.observer) {
         options.observer(step, forms);
     }
+}
+
+// A write past the file-size limit (RLIMIT_FSIZE) raises SIGXFSZ, which by default ends the
+// process. Caught, the write fails with EFBIG and is reported like any other failed write. A
+// handler rather than SIG_IGN: programs started from here get the default back.
+void CatchFileSizeLimit() {
+    struct sigaction action {};
+    action.sa_handler = [](int) {};
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 QSize PrimaryScreenSize() {
@@ -72,6 +85,7 @@ void ShutDown(StartedForms& forms) {
 }
 
 int RunProgram(int argc, char** argv, const Edition& edition, const EditionForms& editionForms) {
+    CatchFileSizeLimit();
     QApplication application(argc, argv);
     StartUpOptions options;
     options.executablePath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();

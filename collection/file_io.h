@@ -26,16 +26,30 @@ bool ReadWholeFileUpTo(std::string_view path, std::size_t maxBytes, std::string&
 
 /// Replaces the file's content with `bytes`; any failure throws FileCreateError(path).
 /// - An existing file that may not be written is left as it is.
-/// - Otherwise the bytes go to a temporary file beside the target (path + ".tmp-XXXXXX"), which is
-///   then renamed over it: a failed write leaves the old file whole and removes the temporary
-///   file. A symbolic link at path is replaced, never written through. Temporaries that a
-///   killed write left beside the target are removed first.
+/// - Otherwise the bytes go to a temporary file beside the target, which is then renamed over
+///   it: a failed write leaves the old file whole and removes the temporary file. A symbolic
+///   link at path is replaced, never written through. The temporaries' names do not grow with
+///   the target's, so every valid name can be written.
+/// - Before the write, the leftovers of killed writes in the target's folder are removed: only
+///   files of a temporary's own form that no running write holds (each write locks its
+///   temporary until its rename), so writers in two processes never take each other's file.
 /// - When the folder takes no new file (creating one there is not permitted) but the target
 ///   exists and may be written, it is written in place, but only a regular file with one name,
 ///   reached through no link (a pipe or device fails at once): its space is reserved first, so
 ///   a full disk fails before an old byte changes; then it is written and cut to length (an I/O
 ///   error during the write can still leave it half written).
+/// A write past the process's file-size limit fails like any other once the limit's signal
+/// (SIGXFSZ) is caught or ignored; by default it ends the process.
 void WriteWholeFile(std::string_view path, std::string_view bytes);
+
+/// The same for a file the user chose, named as the file system names it (no "\" is turned
+/// into "/"): the file that name leads to is written.
+/// - A symbolic link is followed to its target (a dangling one names the file to create), and
+///   the temporary goes beside that target; the link stays.
+/// - A target with other names (hard links) is written in place, its space reserved first, so
+///   that every name shows the new content.
+/// - A target that is no regular file (a pipe, a device, a folder) fails and is left alone.
+void WriteChosenFile(const std::string& fileSystemPath, std::string_view bytes);
 
 namespace detail {
 

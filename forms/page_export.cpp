@@ -20,7 +20,7 @@ std::string TextExportBytes(const QString& wholeText) {
 }
 
 void WriteExport(const QString& fileName, std::string_view bytes) {
-    collection::WriteWholeFile(QFile::encodeName(fileName).toStdString(), bytes);
+    collection::WriteChosenFile(QFile::encodeName(fileName).toStdString(), bytes);
 }
 
 } // namespace page_export

@@ -19,8 +19,9 @@ std::string HtmlExportBytes(std::string_view documentFileName);
 /// The view's whole text in the 8-bit code page, cut into lines, each ended with CR LF.
 std::string TextExportBytes(const QString& wholeText);
 
-/// Writes the export to `fileName` (a full path from the save dialog): beside the target, then
-/// renamed over it, so a failure leaves a file that stood there whole. Failure throws.
+/// Writes the export to the file `fileName` (a full path from the save dialog) leads to, through
+/// links: beside it, then renamed over it, so a failure leaves a file that stood there whole (a
+/// file of several names is written in place). Failure throws.
 void WriteExport(const QString& fileName, std::string_view bytes);
 
 } // namespace page_export

@@ -27,6 +27,7 @@ LAYOUTS = {
         "view_rect": lambda r: r.view_rect(False),
         "query_box": q.EDIT_SEARCH,
         "ok": (159 + 8, q.TOP_H + 28 + 8),
+        "copy": lambda r: r.bottom_button(q.BITBTN1_X),
     },
     # The second edition's search panel is always shown, under the banner and the command bar.
     "brindamor": {
@@ -35,10 +36,14 @@ LAYOUTS = {
         "view_rect": lambda r: (r.x + 185, r.y + 85 + 26 + 2, r.w - 187, r.h - 85 - 26 - 18 - 4),
         "query_box": (8 + 60, 85 + 26 + 34 + 10),
         "ok": (153 + 8, 85 + 26 + 35 + 8),
+        # "Copiar", the second label of the command bar.
+        "copy": lambda r: r.click(1 + 128 + 64, 85 + 13),
     },
 }
 
 MEMORY_LIMIT_MB = 1500  # far above what any page under the view's limit takes
+FILE_SIZE_LIMIT = 64 * 1024  # the rows that write past a file-size limit run under this one
+SAVE_DIALOG = "^(Save As|Salvar como)$"
 
 
 # ---- collection fixtures -----------------------------------------------------------------------
@@ -107,6 +112,27 @@ def locked_output(target_kind):
     return prepare
 
 
+def old_file(name, then=None):
+    """A file of the user's beside the output folder (or in it, for "output/..."), holding
+    b"ANTIGO\r\n", which a failed write must leave whole."""
+    def prepare(output):
+        if then:
+            then(output)
+        write(os.path.join(os.path.dirname(output), name), b"ANTIGO\r\n")
+    return prepare
+
+
+def export_targets(output):
+    """Beside the output folder: a link to a file in another folder, a second name of a file
+    there, and a pipe."""
+    home = os.path.dirname(output)
+    write(os.path.join(home, "elsewhere", "real.html"), b"ANTIGO\r\n")
+    os.symlink(os.path.join("elsewhere", "real.html"), os.path.join(home, "link.html"))
+    write(os.path.join(home, "elsewhere", "first.html"), b"ANTIGO\r\n")
+    os.link(os.path.join(home, "elsewhere", "first.html"), os.path.join(home, "second.html"))
+    os.mkfifo(os.path.join(home, "pipe.html"))
+
+
 def home_with_pipe_style_sheet(output):
     pipe = os.path.join(output, "pipe.css")
     os.mkfifo(pipe)
@@ -135,6 +161,22 @@ def search(session, reader, layout, text, with_ok=False):
         session.xdotool("key", "Return")
 
 
+def export_html(target):
+    """"Copiar", "Exportar" and OK, then the target typed into the save dialog."""
+    def action(session, reader, layout):
+        layout["copy"](reader)
+        dialog = session.wait_for(lambda: session.windows_named("^Copiar para\\.\\.\\.$"), "the copy dialog")[0]
+        x, y, _, _ = session.geometry(dialog)
+        session.xdotool("key", "Down")
+        q.click_ok(session, (x, y))
+        session.wait_for(lambda: session.windows_named(SAVE_DIALOG), "the save dialog")
+        session.xdotool("key", "ctrl+a")
+        session.xdotool("type", "--delay", "20", os.path.join(reader.home, target))
+        session.xdotool("key", "Return")
+        session.wait_for(lambda: not session.windows_named(SAVE_DIALOG), "the save dialog to close")
+    return action
+
+
 def click_first_link(session, reader, layout):
     vx, vy, vw, vh = layout["view_rect"](reader)
     links = session.wait_for(lambda: q.link_underlines(reader.shot(), vx, vy, vw, vh), "a link on the page")
@@ -158,16 +200,23 @@ def memory_is_sane(reader):
 
 
 def expect_box(session, reader, what):
+    def box_or_end():
+        if reader.process.poll() is not None:
+            raise E2EError(f"the program ended ({reader.process.returncode}) before {what}")
+        return q.message_box(reader)
+    session.wait_for(box_or_end, what)
     q.dismiss_message(session, reader, what)
 
 
 # ---- the table -----------------------------------------------------------------------------------
 
-def case(name, prepare, action=None, check=None, ordinary_user=False):
+def case(name, prepare, action=None, check=None, ordinary_user=False, file_size_limit=None):
     """A row: the fixture made in the copied output folder, what is done once the main window
-    shows, and a check of the outcome. Every row also expects the program to stay within its
-    memory, hand nothing to the desktop unless the check says so, and close when asked."""
-    return {"name": name, "prepare": prepare, "action": action, "check": check, "ordinary_user": ordinary_user}
+    shows, and a check of the outcome; optionally run under a file-size limit (RLIMIT_FSIZE).
+    Every row also expects the program to stay within its memory, hand nothing to the desktop
+    unless the check says so, and close when asked."""
+    return {"name": name, "prepare": prepare, "action": action, "check": check, "ordinary_user": ordinary_user,
+            "file_size_limit": file_size_limit}
 
 
 def result_page_written_whole(reader):
@@ -193,6 +242,43 @@ def outside_unchanged(reader):
             raise E2EError("the search wrote through the link into a file outside the output folder")
 
 
+def old_file_whole(name):
+    """The file a failed write was to replace is whole, and no temporary is left beside it."""
+    def check(reader):
+        path = os.path.join(reader.home, name)
+        with open(path, "rb") as f:
+            if f.read() != b"ANTIGO\r\n":
+                raise E2EError(f"{name} was not left whole")
+        left = [n for n in os.listdir(os.path.dirname(path)) if n.startswith(".writing-")]
+        if left:
+            raise E2EError(f"temporaries left beside {name}: {left}")
+    return check
+
+
+def holds_the_export(reader, *names):
+    with open(os.path.join(reader.output, "principal.htm"), "rb") as f:
+        page = q.crlf_lines(f.read())
+    for name in names:
+        with open(os.path.join(reader.home, name), "rb") as f:
+            if f.read() != page:
+                raise E2EError(f"{name} does not hold the export")
+
+
+def written_through_the_link(reader):
+    if not os.path.islink(os.path.join(reader.home, "link.html")):
+        raise E2EError("the export replaced the link")
+    holds_the_export(reader, "elsewhere/real.html")
+
+
+def written_under_both_names(reader):
+    holds_the_export(reader, "second.html", "elsewhere/first.html")
+
+
+def pipe_left_alone(reader):
+    if not stat.S_ISFIFO(os.lstat(os.path.join(reader.home, "pipe.html")).st_mode):
+        raise E2EError("the pipe was replaced")
+
+
 CASES = [
     case("deepTables", home_page(nested(b"<table><tr><td>", b"</td></tr></table>", 3000))),
     case("deepSpans", home_page(nested(b"<span><b><i>", b"</i></b></span>", 10000))),
@@ -214,6 +300,17 @@ CASES = [
          action=lambda s, r, l: search(s, r, l, "mar"), check=outside_unchanged, ordinary_user=True),
     case("resultPagePipeInALockedFolder", locked_output("pipe"),
          action=lambda s, r, l: search(s, r, l, "mar"), ordinary_user=True),
+    case("resultPagePastTheFileSizeLimit", old_file("output/search.html", one_article(b"MAR " * 50000)),
+         action=lambda s, r, l: (search(s, r, l, "mar", with_ok=True), expect_box(s, r, "the cannot-create box")),
+         check=old_file_whole("output/search.html"), file_size_limit=FILE_SIZE_LIMIT),
+    case("exportPastTheFileSizeLimit", old_file("exportado.html", home_page(b"<p>Linha</p>\r\n" * 20000)),
+         action=lambda s, r, l: (export_html("exportado.html")(s, r, l), expect_box(s, r, "the export error box")),
+         check=old_file_whole("exportado.html"), file_size_limit=FILE_SIZE_LIMIT),
+    case("exportThroughALink", export_targets, action=export_html("link.html"), check=written_through_the_link),
+    case("exportOntoASecondName", export_targets, action=export_html("second.html"), check=written_under_both_names),
+    case("exportOntoAPipe", export_targets,
+         action=lambda s, r, l: (export_html("pipe.html")(s, r, l), expect_box(s, r, "the export error box")),
+         check=pipe_left_alone),
     case("linkWithACustomScheme", link_home(b"x-reader-hostile://run?cmd=1"),
          action=lambda s, r, l: (click_first_link(s, r, l), expect_box(s, r, "the no-browser box"))),
     case("linkToALocalFile", link_home(b"file:///etc/passwd"),
@@ -247,6 +344,8 @@ def run_case(args, row):
             starter = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"]
         else:
             starter = None
+        if row["file_size_limit"]:
+            starter = ["prlimit", f"--fsize={row['file_size_limit']}"] + (starter or [])
 
         def prepare(output):
             row["prepare"](output)

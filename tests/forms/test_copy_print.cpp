@@ -482,6 +482,10 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](const std::string& folder) {
                                       std::filesystem::create_directory(folder + "pasta");
                                       WriteBytes(folder + "pasta/dentro.txt", "fica");
+                                  }},
+                      FailureCase{"targetIsAPipe", 1, "a.html",
+                                  [](const std::string& folder) {
+                                      ASSERT_EQ(::mkfifo((folder + "a.html").c_str(), 0600), 0);
                                   }}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
