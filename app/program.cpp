@@ -73,6 +73,7 @@ void ShutDown(StartedForms& forms) {
 
 int RunProgram(int argc, char** argv, const Edition& edition, const EditionForms& editionForms) {
     QApplication application(argc, argv);
+    platform::TApplication::InstallQtTranslations();
     StartUpOptions options;
     options.executablePath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
     StartedForms forms = StartUp(edition, editionForms, options);
