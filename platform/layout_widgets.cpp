@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -200,7 +201,11 @@ void TSplitter::endDrag(bool givenUp) {
 
 // ---- TEdit -------------------------------------------------------------------------------------
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    // The class library's edit box takes a text of any length; Qt's stops at 32,767 characters
+    // and would cut a pasted text there.
+    setMaxLength(std::numeric_limits<int>::max());
+}
 
 void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);

@@ -115,7 +115,8 @@ class TSplitter : public QWidget {
 };
 
 /// An edit box that selects its whole text when it gets the focus by any means but a mouse click
-/// (Tab, a shortcut, or the program's setFocus); a click places the caret as usual.
+/// (Tab, a shortcut, or the program's setFocus); a click places the caret as usual. Its text has
+/// no length limit.
 class TEdit : public QLineEdit {
     Q_OBJECT
   public:

@@ -1,7 +1,9 @@
-// The splitter stand-in: how far a drag goes, and what a narrower parent does to the control.
+// The layout stand-ins: how far a splitter drag goes and what a narrower parent does to the
+// control; the edit box takes a pasted text whole.
 #include "platform/layout_widgets.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QMouseEvent>
 
 #include <gtest/gtest.h>
@@ -140,6 +142,17 @@ TEST(SplitterTest, narrowerParent_controlNarrowedToTheBoundAndOnMovedRuns) {
     docked.parent.resize(700, 300);
     EXPECT_EQ(docked.control->width(), 200);
     EXPECT_EQ(docked.moved, 3);
+}
+
+TEST(EditTest, pastedTextOfAHundredThousandCharacters_isTakenWhole) {
+    platform::TEdit edit;
+    const QString query = QString(100000, QLatin1Char('a')) + QStringLiteral("fim");
+    QApplication::clipboard()->setText(query);
+    edit.setText(QStringLiteral("x"));
+    edit.selectAll();
+    edit.paste();
+    EXPECT_EQ(edit.text().size(), query.size());
+    EXPECT_EQ(edit.text(), query);
 }
 
 } // namespace
