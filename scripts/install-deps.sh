@@ -13,7 +13,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   fonts-liberation2 fontconfig
-  xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev python3 twm
+  xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev python3 twm tesseract-ocr tesseract-ocr-eng
   cups printer-driver-cups-pdf poppler-utils
 )
 bench_packages=(ripgrep)
