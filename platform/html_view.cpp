@@ -30,6 +30,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -52,10 +54,36 @@ QString CleanFileSystemPath(const std::string& path) {
     return QDir::cleanPath(DecodeFileName(collection::ToFileSystemPath(path)));
 }
 
+/// "/a/b/../c/./d" -> "/a/c/d", as QDir::cleanPath does, but on the file system's own bytes, so
+/// that a folder name that is not UTF-8 (a Latin-1 "Enciclop\xE9dia") passes unchanged.
+std::string CleanPathBytes(std::string_view path) {
+    const bool absolute = !path.empty() && path.front() == '/';
+    std::vector<std::string_view> parts;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == ".." && !parts.empty() && parts.back() != "..") {
+            parts.pop_back();
+        } else if (part != ".." || !absolute) {
+            parts.push_back(part);
+        }
+    }
+    std::string clean = absolute ? "/" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        clean += i == 0 ? "" : "/";
+        clean += parts[i];
+    }
+    return clean.empty() ? std::string(".") : clean;
+}
+
 /// `file` (a link's file part) taken relative to `folder`, in the file system's form.
 std::string ResolveLink(const std::string& folder, const std::string& file) {
     const std::string joined = (!file.empty() && file.front() == '/') ? file : folder + file;
-    return QFile::encodeName(CleanFileSystemPath(joined)).toStdString();
+    return CleanPathBytes(collection::ToFileSystemPath(joined));
 }
 
 /// "a\B.HTM" -> "htm"; "" when the last path segment has no dot.
@@ -394,7 +422,7 @@ void THtmlView::FollowLink(const std::string& src) {
     }
     const std::string path = ResolveLink(FolderOf(d->fileName), file);
     if (isPage) {
-        const bool shown = !d->fileName.empty() && CleanFileSystemPath(d->fileName) == DecodeFileName(path);
+        const bool shown = !d->fileName.empty() && CleanPathBytes(collection::ToFileSystemPath(d->fileName)) == path;
         if (!shown) {
             OpenDocumentFile(path);
         }

@@ -18,8 +18,10 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -433,6 +435,23 @@ INSTANTIATE_TEST_SUITE_P(Links, HtmlViewFollowOpens,
                                            OpenCase{"../b.htm", "b.htm", "Page B"},
                                            OpenCase{"..\\sub\\..\\C.HTML", "C.HTML", "Page C"},
                                            OpenCase{"..\\C.HTML#top", "C.HTML", "Page C"}));
+
+TEST_F(HtmlView, LinksInAFolderNamedInLatin1_resolveOnTheFileSystemsBytes) {
+    const std::string folder = root + "Enciclop\xE9"
+                                      "dia/";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const auto& [name, html] :
+         {std::pair{"a.htm", LongPage(200)}, std::pair{"b.htm", "<p>Page B</p>" + LongPage(200)}}) {
+        std::ofstream(folder + name, std::ios::binary) << html;
+    }
+    view.OpenDocumentFile(folder + "a.htm");
+    view.FollowLink("a.htm#end");
+    EXPECT_GT(view.verticalScrollBar()->value(), 0) << "the page shown, only scrolled";
+    view.FollowLink("..\\Enciclop\xE9"
+                    "dia\\b.htm");
+    EXPECT_EQ(view.DocumentFileName(), folder + "b.htm");
+    EXPECT_TRUE(Text().startsWith(QStringLiteral("Page B")));
+}
 
 TEST_F(HtmlViewFollow, PageAnchorAfterOpeningScrolls) {
     view.FollowLink("..\\b.htm#end");
