@@ -27,11 +27,13 @@ PLACES = {
         "row": lambda n: (q.GRID_LEFT + 30, q.GRID_TOP + n * q.ROW_H + 7),
         "copy": lambda r: r.bottom_button(q.BITBTN1_X),
         "splitter_x": None,
+        "view_beside_panel": lambda r: r.view_rect(True),
     },
     "brindamor": {
         "row": lambda n: (6 + 30, 85 + 26 + 85 + n * 15 + 7),
         "copy": lambda r: r.click(128 + 64, 85 + 13),
         "splitter_x": 181,
+        "view_beside_panel": h.LAYOUTS["brindamor"]["view_rect"],
     },
 }
 
@@ -45,7 +47,8 @@ def shot(session, args, name):
 
 
 def view_changes(session, reader, layout, before, what):
-    rect = h.LAYOUTS[layout]["view_rect"](reader)
+    """The view beside the search panel changed (the grid's own highlight does not count)."""
+    rect = PLACES[layout]["view_beside_panel"](reader)
     old = before.region(*rect)
     return session.wait_for(lambda: (lambda s: s if s.region(*rect) != old else None)(reader.shot()), what)
 
