@@ -99,7 +99,9 @@ def ocr_words(session, window, tmp):
                            "-resize", "200%", "png:-"], capture_output=True, timeout=30, check=True).stdout
     with open(picture, "wb") as f:
         f.write(data)
-    return run(["tesseract", picture, "-", "-l", "eng", "--psm", "11"], env=session.env, timeout=180)
+    # One thread: with its default thread pool tesseract crawls on a machine busy with other tests.
+    return run(["tesseract", picture, "-", "-l", "eng", "--psm", "11"], env=dict(session.env, OMP_THREAD_LIMIT="1"),
+               timeout=180)
 
 
 def case_dialogs_in_portuguese(session, args):
