@@ -12,6 +12,7 @@
 #include <QScreen>
 
 #include <csignal>
+#include <unistd.h>
 
 namespace app {
 
@@ -40,6 +41,23 @@ QSize PrimaryScreenSize() {
 }
 
 } // namespace
+
+std::string ExecutableFilePath() {
+    // The link's bytes as the file system holds them: Qt's own path is text, and a folder name
+    // that is not UTF-8 (a Latin-1 "Enciclop\xE9dia") would not survive the way there and back.
+    std::string path(4096, '\0');
+    for (;;) {
+        const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+        if (length < 0) {
+            return QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+        }
+        if (static_cast<std::size_t>(length) < path.size()) {
+            path.resize(static_cast<std::size_t>(length));
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
 
 StartedForms StartUp(const Edition& edition, const EditionForms& editionForms, const StartUpOptions& options) {
     StartedForms forms;
@@ -87,8 +105,9 @@ void ShutDown(StartedForms& forms) {
 int RunProgram(int argc, char** argv, const Edition& edition, const EditionForms& editionForms) {
     CatchFileSizeLimit();
     QApplication application(argc, argv);
+    platform::TApplication::InstallQtTranslations();
     StartUpOptions options;
-    options.executablePath = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+    options.executablePath = ExecutableFilePath();
     StartedForms forms = StartUp(edition, editionForms, options);
     const int result = application.exec();
     ShutDown(forms);

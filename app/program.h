@@ -48,6 +48,9 @@ StartedForms StartUp(const Edition& edition, const EditionForms& editionForms, c
 /// Ends the run: releases the main window (which frees the status window) and the copy dialog.
 void ShutDown(StartedForms& forms);
 
+/// The full path of the running executable, in the file system's own bytes.
+std::string ExecutableFilePath();
+
 /// The whole program: the application object, StartUp, the message loop, ShutDown.
 int RunProgram(int argc, char** argv, const Edition& edition, const EditionForms& editionForms);
 

@@ -90,7 +90,7 @@ void TformMainBase::GridNomesDrawCell(QObject* sender, int col, int row, const Q
 void TformMainBase::GridNomesClick(QObject* sender) {
     static_cast<void>(sender);
     // The type-ahead moves the row while the focus is in the query box: that opens nothing.
-    if (!GridNomes->hasFocus()) {
+    if (!GridNomes->Focused()) {
         return;
     }
     // A row with no page path line fails here, before anything is recorded (silently: the

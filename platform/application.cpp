@@ -6,7 +6,10 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
+#include <QLibraryInfo>
+#include <QPointer>
 #include <QThread>
+#include <QTranslator>
 #include <QWindow>
 
 namespace platform {
@@ -52,6 +55,23 @@ const std::string& TApplication::Title() {
 
 QString TApplication::TitleText() {
     return FromCp1252(titleStorage());
+}
+
+bool TApplication::InstallQtTranslations() {
+    // Named in full, not looked up by the system locale: the program is in Portuguese under
+    // every locale. One translator for the life of the process.
+    static QPointer<QTranslator> translator;
+    if (translator != nullptr) {
+        return true;
+    }
+    auto* loaded = new QTranslator(QCoreApplication::instance());
+    if (!loaded->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)) ||
+        !QCoreApplication::installTranslator(loaded)) {
+        delete loaded;
+        return false;
+    }
+    translator = loaded;
+    return true;
 }
 
 void TApplication::ProcessMessages() {

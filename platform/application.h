@@ -23,6 +23,12 @@ class TApplication {
     static const std::string& Title();
     static QString TitleText(); // the title as a QString
 
+    /// Installs Qt's own Brazilian Portuguese translations, whatever the user's locale, so that
+    /// the dialogs and messages Qt draws (the save and print dialogs, the message boxes' buttons)
+    /// speak the program's language. Needs the application object; false when Qt's translation
+    /// files are not installed, and Qt's dialogs then stay in English.
+    static bool InstallQtTranslations();
+
     /// Handles every event already queued (paints included) and returns at once.
     static void ProcessMessages();
 

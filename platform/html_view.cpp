@@ -15,7 +15,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFocusEvent>
 #include <QGuiApplication>
 #include <QImage>
@@ -32,6 +31,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -45,19 +46,55 @@ std::string FolderOf(const std::string& path) {
     return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
 }
 
-QString DecodeFileName(const std::string& bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
+/// "/a/b/../c/./d" -> "/a/c/d", as QDir::cleanPath does, but on the file system's own bytes, so
+/// that a folder name that is not UTF-8 (a Latin-1 "Enciclop\xE9dia") passes unchanged.
+std::string CleanPathBytes(std::string_view path) {
+    const bool absolute = !path.empty() && path.front() == '/';
+    std::vector<std::string_view> parts;
+    while (!path.empty()) {
+        const std::size_t slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+        if (part.empty() || part == ".") {
+            continue;
+        }
+        if (part == ".." && !parts.empty() && parts.back() != "..") {
+            parts.pop_back();
+        } else if (part != ".." || !absolute) {
+            parts.push_back(part);
+        }
+    }
+    std::string clean = absolute ? "/" : "";
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        clean += i == 0 ? "" : "/";
+        clean += parts[i];
+    }
+    return clean.empty() ? std::string(".") : clean;
 }
 
-/// A page path as the file system sees it: backslashes mapped, "." and ".." resolved.
-QString CleanFileSystemPath(const std::string& path) {
-    return QDir::cleanPath(DecodeFileName(collection::ToFileSystemPath(path)));
+/// `path` made absolute against the working folder and cleaned, on bytes.
+std::string AbsolutePathBytes(const std::string& path) {
+    if (!path.empty() && path.front() == '/') {
+        return CleanPathBytes(path);
+    }
+    return CleanPathBytes(QFile::encodeName(QDir::currentPath()).toStdString() + "/" + path);
+}
+
+/// A file address that carries the path's bytes percent-encoded: an address keeps a sequence
+/// that is no UTF-8 encoded as it is, where a text path would lose it.
+QUrl FileUrl(const std::string& absolutePath) {
+    return QUrl::fromEncoded("file://" + QByteArray::fromStdString(absolutePath).toPercentEncoding("/"));
+}
+
+/// The file-system bytes of a local address's path.
+std::string PathBytesOf(const QUrl& url) {
+    return QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1()).toStdString();
 }
 
 /// `file` (a link's file part) taken relative to `folder`, in the file system's form.
 std::string ResolveLink(const std::string& folder, const std::string& file) {
     const std::string joined = (!file.empty() && file.front() == '/') ? file : folder + file;
-    return QFile::encodeName(CleanFileSystemPath(joined)).toStdString();
+    return CleanPathBytes(collection::ToFileSystemPath(joined));
 }
 
 /// "a\B.HTM" -> "htm"; "" when the last path segment has no dot.
@@ -190,8 +227,8 @@ void DropBlanksAtLineEnds(QTextDocument& document) {
 } // namespace
 
 struct THtmlView::Private {
-    std::string fileName;   // as given; "" for a text with no reference name
-    QString resourceFolder; // absolute file-system folder of the page, ending in "/"; "" none
+    std::string fileName;       // as given; "" for a text with no reference name
+    std::string resourceFolder; // absolute file-system folder of the page (bytes), ending in "/"; "" none
 
     int caret = 0;
     int selStart = 0;
@@ -236,12 +273,12 @@ void THtmlView::ShowPage(const QString& html, const std::string& name, const std
             : QPoint();
     d->resourceFolder.clear();
     if (!folder.empty()) {
-        d->resourceFolder = QDir(CleanFileSystemPath(folder)).absolutePath();
-        if (!d->resourceFolder.endsWith(QLatin1Char('/'))) {
-            d->resourceFolder += QLatin1Char('/');
+        d->resourceFolder = AbsolutePathBytes(collection::ToFileSystemPath(folder));
+        if (d->resourceFolder.back() != '/') {
+            d->resourceFolder += '/';
         }
     }
-    document()->setBaseUrl(d->resourceFolder.isEmpty() ? QUrl() : QUrl::fromLocalFile(d->resourceFolder));
+    document()->setBaseUrl(d->resourceFolder.empty() ? QUrl() : FileUrl(d->resourceFolder));
     setExtraSelections({});
     {
         // One edit: the layout starts once the blanks are out, not once per blank.
@@ -433,7 +470,7 @@ void THtmlView::FollowLink(const std::string& src) {
     }
     const std::string path = ResolveLink(FolderOf(d->fileName), file);
     if (isPage) {
-        const bool shown = !d->fileName.empty() && CleanFileSystemPath(d->fileName) == DecodeFileName(path);
+        const bool shown = !d->fileName.empty() && CleanPathBytes(collection::ToFileSystemPath(d->fileName)) == path;
         if (!shown) {
             OpenDocumentFile(path);
         }
@@ -445,8 +482,7 @@ void THtmlView::FollowLink(const std::string& src) {
     if (!collection::FileExists(path)) {
         throw ViewError(kMissingFile + path);
     }
-    const QString url =
-        QUrl::fromLocalFile(QFileInfo(DecodeFileName(path)).absoluteFilePath()).toString(QUrl::FullyEncoded);
+    const QString url = FileUrl(AbsolutePathBytes(path)).toString(QUrl::FullyEncoded);
     ShowPage(QStringLiteral("<img src=\"%1\">").arg(url), path, FolderOf(path), false);
 }
 
@@ -482,21 +518,26 @@ const QImage& RefusedPicture() {
 } // namespace
 
 std::optional<QByteArray> THtmlView::ReadResource(const QUrl& name) const {
-    QString local;
-    if (name.isLocalFile()) {
-        local = name.toLocalFile();
-    } else if (name.isRelative() && !name.path().isEmpty() && !d->resourceFolder.isEmpty()) {
-        local = d->resourceFolder + name.path(QUrl::FullyDecoded);
+    std::string local;
+    if (name.isLocalFile() && name.host().isEmpty()) {
+        local = PathBytesOf(name);
+    } else if (name.isLocalFile()) {
+        local = QFile::encodeName(name.toLocalFile()).toStdString();
+    } else if (name.isRelative() && !name.path().isEmpty() && !d->resourceFolder.empty()) {
+        local = d->resourceFolder + PathBytesOf(name);
     } else {
         return std::nullopt; // qrc:, web addresses, data: and every other scheme
     }
-    local.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    local = QDir::cleanPath(local);
+    if (local.find('\0') != std::string::npos) {
+        return std::nullopt; // no file's name
+    }
+    std::replace(local.begin(), local.end(), '\\', '/');
+    local = CleanPathBytes(local);
     // Only regular files, opened without waiting: a pipe would block the page's layout for good
     // and a device would never end. What is missing, too large or unreadable is simply not shown.
     std::string bytes;
     try {
-        if (!collection::ReadWholeFileUpTo(QFile::encodeName(local).toStdString(), kMaxResourceBytes, bytes)) {
+        if (!collection::ReadWholeFileUpTo(local, kMaxResourceBytes, bytes)) {
             return std::nullopt;
         }
     } catch (const collection::Error&) {

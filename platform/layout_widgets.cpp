@@ -1,5 +1,6 @@
 #include "platform/layout_widgets.h"
 
+#include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -7,6 +8,7 @@
 #include <QPixmap>
 
 #include <algorithm>
+#include <limits>
 
 namespace platform {
 
@@ -101,9 +103,40 @@ void TSplitter::SetColor(const QColor& colour) {
     SetPaletteColour(this, QPalette::Window, colour);
 }
 
+void TSplitter::SetControl(QWidget* control) {
+    m_control = control;
+    // The parent's size changes come here first, before the parent lays itself out again.
+    if (QWidget* parent = parentWidget()) {
+        parent->removeEventFilter(this);
+        parent->installEventFilter(this);
+    }
+}
+
+int TSplitter::MaxControlWidth() const {
+    int maxWidth = m_control ? m_control->maximumWidth() : QWIDGETSIZE_MAX;
+    if (m_control && parentWidget()) {
+        // The control keeps its left edge; right of it come the splitter and the rest, which
+        // keeps at least MinSize pixels.
+        const long long room = static_cast<long long>(parentWidget()->width()) - m_control->x() - width() - m_minSize;
+        maxWidth = static_cast<int>(std::min<long long>(maxWidth, room));
+    }
+    return std::max(m_minSize, maxWidth);
+}
+
 int TSplitter::WidthFor(int startWidth, int dx) const {
-    const int maxWidth = m_control ? m_control->maximumWidth() : QWIDGETSIZE_MAX;
-    return std::clamp(startWidth + dx, m_minSize, std::max(m_minSize, maxWidth));
+    const long long wanted = static_cast<long long>(startWidth) + dx;
+    return static_cast<int>(std::clamp<long long>(wanted, m_minSize, MaxControlWidth()));
+}
+
+bool TSplitter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == parentWidget() && m_control && !m_dragging &&
+        m_control->width() > MaxControlWidth()) {
+        setControlWidth(MaxControlWidth());
+        if (OnMoved) {
+            OnMoved(this);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TSplitter::setControlWidth(int width) {
@@ -168,7 +201,11 @@ void TSplitter::endDrag(bool givenUp) {
 
 // ---- TEdit -------------------------------------------------------------------------------------
 
-TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {}
+TEdit::TEdit(QWidget* parent) : QLineEdit(parent) {
+    // The class library's edit box takes a text of any length; Qt's stops at 32,767 characters
+    // and would cut a pasted text there.
+    setMaxLength(std::numeric_limits<int>::max());
+}
 
 void TEdit::focusInEvent(QFocusEvent* event) {
     QLineEdit::focusInEvent(event);

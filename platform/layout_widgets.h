@@ -69,21 +69,28 @@ class TImage : public QLabel {
 };
 
 /// A vertical drag handle docked to the right of `control`. Dragging it sets the control's width
-/// within [MinSize(), the control's maximum width]; OnMoving asks the owner to lay out again
-/// after each change, OnMoved runs when the drag ends, also when it is given up.
+/// within [MinSize(), the control's maximum width], and never so wide that the splitter leaves
+/// its parent or the rest of the parent right of it (where the filling control lies) gets fewer
+/// than MinSize() pixels; OnMoving asks the owner to lay out again after each change, OnMoved
+/// runs when the drag ends, also when it is given up. When the parent is made narrower than the
+/// control leaves room for, the control is narrowed to the bound, and OnMoved runs.
+///
+///   parent 1152 wide, control at 0, splitter 2 wide, MinSize 1: the control is at most 1149.
 class TSplitter : public QWidget {
     Q_OBJECT
   public:
     explicit TSplitter(QWidget* parent = nullptr);
 
     void SetColor(const QColor& colour);
-    void SetControl(QWidget* control) { m_control = control; }
+    void SetControl(QWidget* control);
     QWidget* Control() const { return m_control; }
     void SetMinSize(int pixels) { m_minSize = pixels; }
     int MinSize() const { return m_minSize; }
 
     /// The width the control gets when the splitter is dragged by `dx` from `startWidth`.
     int WidthFor(int startWidth, int dx) const;
+    /// The widest the control may be in its parent as it is now.
+    int MaxControlWidth() const;
 
     std::function<void(TSplitter* sender)> OnMoving;
     std::function<void(TSplitter* sender)> OnMoved;
@@ -94,6 +101,7 @@ class TSplitter : public QWidget {
     void mouseReleaseEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void setControlWidth(int width);
@@ -107,7 +115,8 @@ class TSplitter : public QWidget {
 };
 
 /// An edit box that selects its whole text when it gets the focus by any means but a mouse click
-/// (Tab, a shortcut, or the program's setFocus); a click places the caret as usual.
+/// (Tab, a shortcut, or the program's setFocus); a click places the caret as usual. Its text has
+/// no length limit.
 class TEdit : public QLineEdit {
     Q_OBJECT
   public:

@@ -72,6 +72,14 @@ void TStringGrid::SetColor(const QColor& colour) {
     viewport()->update();
 }
 
+bool TStringGrid::Focused() const {
+    if (hasFocus()) {
+        return true;
+    }
+    const QWidget* top = window();
+    return !top->isActiveWindow() && top->focusWidget() == this;
+}
+
 QRect TStringGrid::CellRect(int col, int row) const {
     const int top = TopRow();
     if (col != 0 || row < top || row >= m_rowCount) {

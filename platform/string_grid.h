@@ -39,6 +39,13 @@ class TStringGrid : public QAbstractScrollArea {
     /// The colour painted below the last row.
     void SetColor(const QColor& colour);
 
+    /// Whether the grid holds the input focus of its window: it has the focus, or it is the
+    /// control that gets it as soon as its window is active again. A click in a window that is not
+    /// the active one (right after a message box, or with no window manager) focuses the clicked
+    /// control at once for the class library, while Qt hands the focus over only once the window
+    /// system has activated the window, which may come after the click is done.
+    bool Focused() const;
+
     /// The rectangle of a cell in viewport coordinates; empty when the row is not on screen.
     QRect CellRect(int col, int row) const;
 

@@ -8,12 +8,12 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libqt6printsupport6 qt6-translations-l10n
   libicu-dev libglib2.0-dev liburing-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang clang-format libclang-rt-14-dev
   fonts-liberation2 fontconfig
-  xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev python3 twm
+  xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev python3 twm tesseract-ocr tesseract-ocr-eng
   cups printer-driver-cups-pdf poppler-utils
 )
 bench_packages=(ripgrep)

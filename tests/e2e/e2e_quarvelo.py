@@ -342,14 +342,14 @@ def click_ok(session, origin):
 def export_through_save_dialog(session, reader, text_type, target):
     dialog, origin = open_copy_dialog(session, reader, 1)
     click_ok(session, origin)
-    session.wait_for(lambda: session.windows_named("^Save As$"), "the save dialog")
+    session.wait_for(lambda: session.windows_named("^Salvar como$"), "the save dialog")
     if text_type:
         # From the file name to the file type, "Arquivo Texto", and back.
         session.xdotool("key", "Tab", "Down", "shift+Tab")
     session.xdotool("key", "ctrl+a")
     session.xdotool("type", "--delay", "20", target)
     session.xdotool("key", "Return")
-    session.wait_for(lambda: not session.windows_named("^Save As$"), "the save dialog to close")
+    session.wait_for(lambda: not session.windows_named("^Salvar como$"), "the save dialog to close")
     session.wait_for(lambda: not session.windows_named("^Copiar para"), "the copy dialog to close")
     session.wait_for(lambda: os.path.exists(target), f"{target} to be written")
 
@@ -470,11 +470,11 @@ def case_print(args):
         reader.bottom_button(BITBTN2_X)
         session.wait_for(lambda: message_box(reader), 'the "Printer not available." box')
         save(session, args.shots, "no-printer.png")
-        if session.windows_named("^Print$"):
+        if session.windows_named("^Imprimir$"):
             raise E2EError("a print dialog was shown without a printer")
         dismiss_message(session, reader, "the error box")
         time.sleep(0.5)
-        if session.windows_named("^Print$"):
+        if session.windows_named("^Imprimir$"):
             raise E2EError("a print dialog was shown after the error box")
         reader.close()
 
@@ -494,10 +494,10 @@ def case_print(args):
 
         before = cups.pdfs()
         reader.bottom_button(BITBTN2_X)
-        session.wait_for(lambda: session.windows_named("^Print$"), "the print dialog")
+        session.wait_for(lambda: session.windows_named("^Imprimir$"), "the print dialog")
         save(session, args.shots, "print-dialog.png")
         session.xdotool("key", "Return")
-        session.wait_for(lambda: not session.windows_named("^Print$"), "the print dialog to close")
+        session.wait_for(lambda: not session.windows_named("^Imprimir$"), "the print dialog to close")
         pdf = cups.wait_for_pdf(before)
         try:
             info = run(["pdfinfo", pdf], timeout=30)

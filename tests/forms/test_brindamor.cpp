@@ -38,6 +38,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -363,6 +364,30 @@ TEST_F(BrindamorTest, splitterDraggedTo301_gridBecomes289_noMaximumWidth) {
     send(QEvent::MouseButtonRelease, again - QPoint(1000, 0), Qt::NoButton);
     EXPECT_EQ(window->panelBusca->width(), 1);
     EXPECT_EQ(window->GridNomes->width(), 0) << "1 - 12: no grid left to see";
+}
+
+TEST_F(BrindamorTest, splitterDraggedPastTheWindow_viewKeepsMinSizeAlsoInANarrowerWindow) {
+    auto window = Create();
+    Show(*window);
+    window->resize(1152, 700);
+    QApplication::processEvents();
+    platform::TSplitter* splitter = window->Splitter1;
+    const QPoint start = splitter->mapToGlobal(QPoint(1, 50));
+    for (const auto& [type, global, buttons] :
+         {std::tuple{QEvent::MouseButtonPress, start, Qt::MouseButtons(Qt::LeftButton)},
+          std::tuple{QEvent::MouseButtonRelease, start + QPoint(2000, 0), Qt::MouseButtons(Qt::NoButton)}}) {
+        QMouseEvent event(type, splitter->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(splitter, &event);
+    }
+    EXPECT_EQ(window->panelBusca->width(), 1152 - 2 - 1);
+    EXPECT_EQ(window->Splitter1->geometry().right(), 1150);
+    EXPECT_EQ(window->panelBase->width(), 1);
+
+    window->resize(800, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(window->panelBusca->width(), 800 - 2 - 1);
+    EXPECT_EQ(window->panelBase->geometry(), QRect(799, 111, 1, 700 - 111));
+    EXPECT_EQ(window->GridNomes->width(), 800 - 2 - 1 - 12) << "the grid follows the narrowed panel";
 }
 
 // ---- The command bar -----------------------------------------------------------------------

@@ -125,6 +125,27 @@ TEST_F(CommandsTest, gridClick_recordsShownPageAndOpens_sameRowAgainKeepsScroll)
     EXPECT_EQ(bar->value(), 100);
 }
 
+TEST_F(CommandsTest, gridClickWhileAnotherWindowIsActive_opensTheArticle) {
+    Open(Named(kFruits));
+    ShowWithPanel();
+    window->editSearch->setFocus();
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    ASSERT_FALSE(window->isActiveWindow());
+
+    ClickRow(window->GridNomes, 2);
+    EXPECT_EQ(window->viewer->DocumentFileName(), Page(2));
+    EXPECT_EQ(window->history().listVolta(), Stack({Home()}));
+
+    // The type-ahead moves the row while the query box holds the window's focus: nothing opens.
+    window->editSearch->setFocus();
+    window->editSearch->setText(QStringLiteral("a"));
+    EXPECT_EQ(window->GridNomes->Row(), 0);
+    EXPECT_EQ(window->viewer->DocumentFileName(), Page(2));
+}
+
 struct BadRowCase {
     const char* title;
     std::vector<std::string> paths; // the page-path list, against three names

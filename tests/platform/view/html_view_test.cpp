@@ -1,6 +1,7 @@
 #include "platform/html_view.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -18,8 +19,10 @@
 
 #include <sys/stat.h>
 
+#include <fstream>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -484,6 +487,23 @@ INSTANTIATE_TEST_SUITE_P(Links, HtmlViewFollowOpens,
                                            OpenCase{"..\\sub\\..\\C.HTML", "C.HTML", "Page C"},
                                            OpenCase{"..\\C.HTML#top", "C.HTML", "Page C"}));
 
+TEST_F(HtmlView, LinksInAFolderNamedInLatin1_resolveOnTheFileSystemsBytes) {
+    const std::string folder = root + "Enciclop\xE9"
+                                      "dia/";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    for (const auto& [name, html] :
+         {std::pair{"a.htm", LongPage(200)}, std::pair{"b.htm", "<p>Page B</p>" + LongPage(200)}}) {
+        std::ofstream(folder + name, std::ios::binary) << html;
+    }
+    view.OpenDocumentFile(folder + "a.htm");
+    view.FollowLink("a.htm#end");
+    EXPECT_GT(view.verticalScrollBar()->value(), 0) << "the page shown, only scrolled";
+    view.FollowLink("..\\Enciclop\xE9"
+                    "dia\\b.htm");
+    EXPECT_EQ(view.DocumentFileName(), folder + "b.htm");
+    EXPECT_TRUE(Text().startsWith(QStringLiteral("Page B")));
+}
+
 TEST_F(HtmlViewFollow, PageAnchorAfterOpeningScrolls) {
     view.FollowLink("..\\b.htm#end");
     EXPECT_EQ(view.DocumentFileName(), root + "b.htm");
@@ -557,6 +577,29 @@ TEST_P(HtmlViewPictures, RelativePictureLoadsAgainstThePageFolder) {
 INSTANTIATE_TEST_SUITE_P(Formats, HtmlViewPictures,
                          ::testing::Values(PictureCase{"pic.png", "PNG"}, PictureCase{"pic.jpg", "JPEG"},
                                            PictureCase{"pic.bmp", "BMP"}));
+
+TEST_F(HtmlView, PictureInAFolderNamedInLatin1_loadsAgainstThePageFolder) {
+    const std::string folder = root + "Enciclop\xE9"
+                                      "dia/";
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((folder + "img").c_str(), 0700), 0);
+    QImage picture(QSize(40, 30), QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    ASSERT_TRUE(buffer.open(QIODevice::WriteOnly) && picture.save(&buffer, "PNG"));
+    std::ofstream(folder + "img/pic.png", std::ios::binary) << png.toStdString();
+    std::ofstream(folder + "page.htm", std::ios::binary) << "<p>x</p><img src=\"img\\pic.png\">";
+
+    view.OpenDocumentFile(folder + "page.htm");
+    const QUrl url = view.document()->baseUrl().resolved(QUrl(QStringLiteral("img/pic.png")));
+    EXPECT_EQ(view.loadResource(QTextDocument::ImageResource, url).value<QImage>().size(), QSize(40, 30));
+    EXPECT_GE(view.document()->size().height(), 30) << "the picture takes its place in the layout";
+
+    view.FollowLink("img/pic.png");
+    EXPECT_EQ(view.DocumentFileName(), folder + "img/pic.png");
+    EXPECT_GE(view.document()->size().height(), 30) << "the picture shown alone";
+}
 
 TEST_F(HtmlView, PictureThatIsNoRegularFileIsLeftOut) {
     // A pipe would block the layout for good; a device would be read without end.

@@ -1,14 +1,17 @@
 // The real dialogs behind the modal seam, answered by a timer so that no run waits on a person.
+#include "platform/application.h"
 #include "platform/modal.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -171,6 +174,36 @@ TEST(RealModalTest, cancelledSaveDialogLeavesTheRequest) {
     ASSERT_TRUE(answerer.answered());
     EXPECT_EQ(request.filterIndex, 2);
     EXPECT_EQ(request.fileName, QStringLiteral("/tmp/antes.txt"));
+}
+
+// Qt's own texts, as the user sees them: the program speaks Portuguese under every locale.
+TEST(RealModalTest, qtDialogsSpeakPortuguese) {
+    ASSERT_TRUE(platform::TApplication::InstallQtTranslations());
+    const auto plain = [](QString text) { return text.remove(QLatin1Char('&')); };
+
+    QString saveTitle;
+    QStringList saveTexts;
+    ModalAnswerer<QFileDialog> saveAnswerer([&](QFileDialog* dialog) {
+        saveTitle = dialog->windowTitle();
+        for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+            auto* label = dialog->findChild<QLabel*>(QLatin1String(name));
+            saveTexts << (label != nullptr ? plain(label->text()) : QStringLiteral("(none)"));
+        }
+        auto* box = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        for (const QDialogButtonBox::StandardButton button : {QDialogButtonBox::Save, QDialogButtonBox::Cancel}) {
+            saveTexts << (box != nullptr && box->button(button) != nullptr ? plain(box->button(button)->text())
+                                                                           : QStringLiteral("(none)"));
+        }
+        dialog->reject();
+    });
+    platform::SaveDialogRequest request;
+    request.filter = QStringLiteral("Arquivo HTML|*.html|Arquivo Texto|*.txt");
+    EXPECT_FALSE(platform::Modal().RunSaveDialog(nullptr, request));
+    ASSERT_TRUE(saveAnswerer.answered());
+    EXPECT_EQ(saveTitle, QStringLiteral("Salvar como"));
+    EXPECT_EQ(saveTexts,
+              QStringList({QStringLiteral("Procurar em:"), QStringLiteral("Nome do arquivo:"),
+                           QStringLiteral("Arquivos do tipo:"), QStringLiteral("Salvar"), QStringLiteral("Cancelar")}));
 }
 
 } // namespace
