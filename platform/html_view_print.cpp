@@ -130,8 +130,7 @@ QString JobFailure(QPrinter& printer, bool painterEnded) {
 
 QPrinter& THtmlView::PrinterForJob() {
     // The print system is asked first, within a bound: every look-up of printers below waits
-    // on it with no bound of its own.
-    // A printer set to write a PDF file needs no print system.
+    // on it with no bound of its own. A printer set to write a PDF file needs no print system.
     const bool toPdf = CurrentPrinterMade() && CurrentPrinter().outputFormat() == QPrinter::PdfFormat;
     if (!toPdf && !PrintServerAnswers()) {
         throw ViewError("Printer not available");
