@@ -1,10 +1,16 @@
 #include "platform/modal.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintEngine>
 #include <QPrinter>
+
+#include <algorithm>
+#include <iterator>
 
 namespace platform {
 
@@ -13,6 +19,62 @@ namespace {
 // A message quotes at most this much of a path or link: a box lays out its whole text before it
 // shows, and a path of a megabyte from a hostile list would hold the window for many seconds.
 constexpr qsizetype kShownMessageLength = 4096;
+
+// The print engine's property that holds the CUPS job options, as name and value in turn
+// (Qt's own key; its header is private).
+constexpr auto kCupsOptions = static_cast<QPrintEngine::PrintEnginePropertyKey>(0xfe00);
+// The CUPS job options that would print only some of the pages: a page range, or the odd or
+// the even pages.
+constexpr const char* kPageChoosingOptions[] = {"page-ranges", "page-set"};
+
+/// Leaves the printer set to print every page: no range of its own, and none of the print
+/// system's job options that choose pages.
+void PrintWholeDocument(QPrinter& printer) {
+    printer.setPrintRange(QPrinter::AllPages);
+    printer.setPageRanges(QPageRanges());
+    QPrintEngine* engine = printer.printEngine();
+    if (engine == nullptr) {
+        return;
+    }
+    const QStringList options = engine->property(kCupsOptions).toStringList();
+    QStringList kept;
+    for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+        const QString& name = options.at(i);
+        const bool choosesPages = std::any_of(std::begin(kPageChoosingOptions), std::end(kPageChoosingOptions),
+                                              [&name](const char* option) { return name == QLatin1String(option); });
+        if (!choosesPages) {
+            kept << name << options.at(i + 1);
+        }
+    }
+    if (kept != options) {
+        engine->setProperty(kCupsOptions, kept);
+    }
+}
+
+/// Qt's print dialog offers CUPS's own page selection (a range, a page list, odd or even pages)
+/// even when the program asks for no page range. This dialog hides that group whenever it
+/// shows, with the whole document chosen in it, so that only the printer, its setup and the
+/// copies are offered.
+class WholeDocumentPrintDialog final : public QPrintDialog {
+  public:
+    using QPrintDialog::QPrintDialog;
+
+    void setVisible(bool visible) override {
+        QPrintDialog::setVisible(visible);
+        if (!visible) {
+            return;
+        }
+        if (auto* all = findChild<QAbstractButton*>(QStringLiteral("printAll"))) {
+            all->setChecked(true);
+        }
+        if (auto* pageSet = findChild<QComboBox*>(QStringLiteral("pageSetCombo"))) {
+            pageSet->setCurrentIndex(0); // all pages
+        }
+        if (auto* range = findChild<QWidget*>(QStringLiteral("gbPrintRange"))) {
+            range->setVisible(false);
+        }
+    }
+};
 
 class QtModalHost final : public ModalHost {
   public:
@@ -60,14 +122,15 @@ class QtModalHost final : public ModalHost {
 
     bool RunPrintDialog(QWidget* owner, PrintDialogRequest& request) override {
         QPrinter& printer = CurrentPrinter();
-        QPrintDialog dialog(&printer, owner);
+        WholeDocumentPrintDialog dialog(&printer, owner);
         // No page range, no selection, no current page, no print to file: the printer, its
         // setup and the copies only. The whole document is always printed.
         dialog.setOptions(QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies);
-        printer.setPrintRange(QPrinter::AllPages);
+        PrintWholeDocument(printer);
         if (dialog.exec() != QDialog::Accepted) {
             return false;
         }
+        PrintWholeDocument(printer);
         // The range is always the whole document: from and to come back as they went in.
         request.copies = printer.copyCount();
         return true;
@@ -91,11 +154,21 @@ void SetModalHost(ModalHost* host) {
     installedHost = host;
 }
 
+namespace {
+QPrinter* currentPrinter = nullptr;
+} // namespace
+
 QPrinter& CurrentPrinter() {
     // Never deleted: it lives as long as the process, and a printer torn down after the
     // application object at exit would touch a gone print system.
-    static QPrinter* printer = new QPrinter(QPrinter::HighResolution);
-    return *printer;
+    if (currentPrinter == nullptr) {
+        currentPrinter = new QPrinter(QPrinter::HighResolution);
+    }
+    return *currentPrinter;
+}
+
+bool CurrentPrinterMade() {
+    return currentPrinter != nullptr;
 }
 
 QStringList QtNameFilters(const QString& filter) {

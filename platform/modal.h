@@ -55,6 +55,8 @@ void SetModalHost(ModalHost* host);
 /// The process's current printer: the one the print dialog configures and printing uses.
 /// Created on first use (needs the application object).
 QPrinter& CurrentPrinter();
+/// Whether CurrentPrinter() has been made: making it asks the print system for its printers.
+bool CurrentPrinterMade();
 
 /// A filter in the class library's form as Qt's name filters, one per file type:
 ///   QtNameFilters("Arquivo HTML|*.html|Arquivo Texto|*.txt")

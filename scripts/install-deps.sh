@@ -14,7 +14,7 @@ packages=(
   clang clang-format libclang-rt-14-dev
   fonts-liberation2 fontconfig
   xvfb xauth xdotool xclip x11-utils imagemagick libx11-dev python3 twm tesseract-ocr tesseract-ocr-eng
-  cups printer-driver-cups-pdf poppler-utils
+  cups libcups2-dev printer-driver-cups-pdf poppler-utils
 )
 bench_packages=(ripgrep)
 if [ "${1:-}" = "--bench" ]; then

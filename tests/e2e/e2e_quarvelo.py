@@ -13,9 +13,11 @@ import os
 import re
 import unicodedata
 import shutil
+import socket
 import stat
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -423,6 +425,13 @@ def long_home(output):
         f.write(page.encode("cp1252"))
 
 
+def very_long_home(output):
+    """A home page of 100,000 short lines: about 2,800 A4 sheets."""
+    page = "<html><body>\r\n" + "".join(f"<p>L{i}</p>\r\n" for i in range(1, 100001)) + "</body></html>\r\n"
+    with open(os.path.join(output, "principal.htm"), "wb") as f:
+        f.write(page.encode("cp1252"))
+
+
 def sheet_image(path, page, tmp, dpi=72, block=6):
     """A sheet rendered grey and averaged over blocks of block x block pixels, so that how the
     glyphs were drawn does not count, only where the ink lies: (columns, rows, values)."""
@@ -461,22 +470,75 @@ def same_sheet(a, b):
     return measured is not None and measured[1] > 1 and measured[0] < measured[1] / 4
 
 
+class SilentServer:
+    """A socket that takes every connection and never answers: a hung print service."""
+
+    def __init__(self, path):
+        self.path = path
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(path)
+        self.listener.listen(16)
+        self.held = []
+        self.thread = threading.Thread(target=self._hold, daemon=True)
+        self.thread.start()
+
+    def _hold(self):
+        while True:
+            try:
+                self.held.append(self.listener.accept()[0])
+            except OSError:
+                return
+
+    def close(self):
+        self.listener.close()
+        for connection in self.held:
+            connection.close()
+
+
+# Where the dialog's page range controls were, from its top-left corner with its options shown:
+# the "Pages from" choice, then its first and last page.
+OLD_RANGE_CHOICE = (37, 214)
+OLD_RANGE_FIELDS = ((153, 214), (237, 214))
+
+
+def try_to_pick_a_range(session, dialog):
+    """Shows the dialog's options and picks pages 2 to 3 where a page range would be offered."""
+    session.xdotool("key", "alt+o")
+    time.sleep(0.5)
+    x, y, _, _ = session.geometry(dialog)
+    session.click(x + OLD_RANGE_CHOICE[0], y + OLD_RANGE_CHOICE[1])
+    for (dx, dy), page in zip(OLD_RANGE_FIELDS, ("2", "3")):
+        session.click(x + dx, y + dy)
+        session.xdotool("key", "ctrl+a")
+        session.xdotool("type", page)
+    time.sleep(0.3)
+
+
 def case_print(args):
-    # With nothing listening where the print system is looked for: the error box, no dialog,
-    # and the program goes on.
-    with XSession() as session:
-        env = dict(session.env, CUPS_SERVER=os.path.join(session.tmp, "nobody-listens.sock"))
-        reader = Reader(session, args.exe, args.sample, args.closer, env=env, shots=args.shots)
-        reader.bottom_button(BITBTN2_X)
-        session.wait_for(lambda: message_box(reader), 'the "Printer not available." box')
-        save(session, args.shots, "no-printer.png")
-        if session.windows_named("^Imprimir$"):
-            raise E2EError("a print dialog was shown without a printer")
-        dismiss_message(session, reader, "the error box")
-        time.sleep(0.5)
-        if session.windows_named("^Imprimir$"):
-            raise E2EError("a print dialog was shown after the error box")
-        reader.close()
+    # With nothing listening where the print system is looked for, and with a print server that
+    # takes the connection and never answers: the error box within seconds, no dialog, and the
+    # program goes on.
+    for name, silent in (("nobody-listens", False), ("never-answers", True)):
+        with XSession() as session:
+            path = os.path.join(session.tmp, f"{name}.sock")
+            server = SilentServer(path) if silent else None
+            try:
+                env = dict(session.env, CUPS_SERVER=path)
+                reader = Reader(session, args.exe, args.sample, args.closer, env=env, shots=args.shots)
+                reader.bottom_button(BITBTN2_X)
+                session.wait_for(lambda: message_box(reader), f'the "Printer not available." box ({name})',
+                                 timeout=20)
+                save(session, args.shots, f"no-printer-{name}.png")
+                if session.windows_named("^Imprimir$"):
+                    raise E2EError("a print dialog was shown without a printer")
+                dismiss_message(session, reader, "the error box")
+                time.sleep(0.5)
+                if session.windows_named("^Imprimir$"):
+                    raise E2EError("a print dialog was shown after the error box")
+                reader.close()
+            finally:
+                if server:
+                    server.close()
 
     reason = private_cups.missing_reason()
     if reason:
@@ -492,10 +554,14 @@ def case_print(args):
         if expected < 2:
             raise E2EError(f"the long page counts {expected} sheet(s)")
 
+        # The user tries to print pages 2 to 3 only: the dialog offers no range, and the whole
+        # document comes out.
         before = cups.pdfs()
         reader.bottom_button(BITBTN2_X)
-        session.wait_for(lambda: session.windows_named("^Imprimir$"), "the print dialog")
+        dialog = session.wait_for(lambda: session.windows_named("^Imprimir$"), "the print dialog")[0]
         save(session, args.shots, "print-dialog.png")
+        try_to_pick_a_range(session, dialog)
+        save(session, args.shots, "print-dialog-options.png")
         session.xdotool("key", "Return")
         session.wait_for(lambda: not session.windows_named("^Imprimir$"), "the print dialog to close")
         pdf = cups.wait_for_pdf(before)
@@ -514,6 +580,41 @@ def case_print(args):
                                    f"(difference, ink: {measured})")
             if same_sheet(sheet_image(pdf, pages, session.tmp), sheet_image(reference, 1, session.tmp)):
                 raise E2EError("the first and the last sheet cannot be told apart")
+        finally:
+            os.remove(pdf)
+
+        # A job the print system refuses: the error box, with the program's title.
+        reader.bottom_button(BITBTN2_X)
+        session.wait_for(lambda: session.windows_named("^Imprimir$"), "the print dialog")
+        run(["cupsreject", private_cups.QUEUE], env=count_env)
+        before = cups.pdfs()
+        session.xdotool("key", "Return")
+        session.wait_for(lambda: message_box(reader), "the error box of a refused job", timeout=60)
+        save(session, args.shots, "print-refused.png")
+        dismiss_message(session, reader, "the error box of a refused job")
+        if cups.pdfs() != before:
+            raise E2EError("a refused job wrote a file")
+        run(["cupsaccept", private_cups.QUEUE], env=count_env)
+        reader.close()
+
+        # A page longer than the text layout reaches at the printer's resolution (about 2,760
+        # A4 sheets) comes out whole, as many sheets as counted.
+        reader = Reader(session, args.exe, args.sample, args.closer, env=env, shots=args.shots,
+                        prepare=very_long_home, name="long-reader")
+        expected = int(run([args.print_pages, reader.exe, os.path.join(reader.output, "principal.htm")],
+                           env=count_env, timeout=120).strip())
+        if expected <= 2763:
+            raise E2EError(f"the very long page counts only {expected} sheets")
+        before = cups.pdfs()
+        reader.bottom_button(BITBTN2_X)
+        session.wait_for(lambda: session.windows_named("^Imprimir$"), "the print dialog", timeout=120)
+        session.xdotool("key", "Return")
+        pdf = cups.wait_for_pdf(before, timeout=240)
+        try:
+            info = run(["pdfinfo", pdf], timeout=30)
+            pages = int(re.search(r"^Pages:\s+(\d+)", info, re.M).group(1))
+            if pages != expected:
+                raise E2EError(f"the queue printed {pages} sheets of the very long page, the count was {expected}")
         finally:
             os.remove(pdf)
         reader.close()

@@ -736,6 +736,52 @@ TEST_F(HtmlViewPrint, RangePrintsThePagesAsked) {
     EXPECT_FALSE(QFile::exists(pdfPath));
 }
 
+// A document longer than the text layout's coordinates reach at the printer's resolution
+// (about 2,760 A4 sheets at 1200 dpi) prints whole, every sheet counted; one longer than the
+// print layout can hold at all is refused with a message, and nothing is printed.
+TEST_F(HtmlViewPrint, LongDocuments_printWhole_orAreRefusedWithAMessage) {
+    const auto lines = [](int count, const char* style) {
+        std::string html;
+        for (int i = 1; i <= count; ++i) {
+            html += std::string("<p") + style + ">L" + std::to_string(i) + "</p>\r\n";
+        }
+        return html;
+    };
+    const struct {
+        const char* name;
+        std::string html;
+        bool printable;
+    } cases[] = {
+        {.name = "120,000 short lines, past 2,760 sheets", .html = lines(120000, ""), .printable = true},
+        {.name = "40,000 lines 1,000 px apart, past what any layout holds",
+         .html = lines(40000, " style=\"margin-bottom: 1000px\""),
+         .printable = false},
+    };
+    // A view never shown: a shown one lays a long page out lazily, bit by bit, which a count
+    // would wait for.
+    THtmlView view;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(pdfPath);
+        view.OpenDocumentFile(Write("long.htm", c.html));
+        if (c.printable) {
+            const int count = view.CountPrintPages(printer);
+            EXPECT_GT(count, 2763);
+            view.PrintPageRange(printer, 0, count);
+            EXPECT_EQ(PdfPageCount(pdfPath), count);
+        } else {
+            try {
+                view.CountPrintPages(printer);
+                ADD_FAILURE() << "counted";
+            } catch (const ViewError& e) {
+                EXPECT_EQ(std::string(e.what()), "Esta p\xE1gina \xE9 longa demais para ser impressa");
+            }
+            EXPECT_THROW(view.PrintPageRange(printer, 0, 99999), ViewError);
+            EXPECT_FALSE(QFile::exists(pdfPath));
+        }
+    }
+}
+
 TEST_F(HtmlViewPrint, NoPrinterInstalledIsReported) {
     if (!QPrinterInfo::availablePrinters().isEmpty()) {
         GTEST_SKIP() << "this machine has a printer";

@@ -12,6 +12,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+}
+
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -204,6 +208,43 @@ TEST(RealModalTest, qtDialogsSpeakPortuguese) {
     EXPECT_EQ(saveTexts,
               QStringList({QStringLiteral("Procurar em:"), QStringLiteral("Nome do arquivo:"),
                            QStringLiteral("Arquivos do tipo:"), QStringLiteral("Salvar"), QStringLiteral("Cancelar")}));
+}
+
+// The print dialog offers the printer, its setup and the copies: none of the page choices Qt
+// would show for the print system's own page selection (a range, a page list, odd or even
+// pages), and a print range chosen before on the printer is put back to every page.
+TEST(RealModalTest, printDialogOffersNoPageChoice_andLeavesThePrinterOnEveryPage) {
+    QPrinter& printer = platform::CurrentPrinter();
+    printer.setPrintRange(QPrinter::PageRange);
+    printer.setFromTo(2, 3);
+    QStringList shownPageChoices;
+    bool copiesOffered = false;
+    ModalAnswerer<QPrintDialog> answerer([&](QPrintDialog* dialog) {
+        // The choices sit in the part the dialog shows once its options are opened.
+        auto* options = dialog->findChild<QWidget*>(QStringLiteral("tabs"));
+        ASSERT_NE(options, nullptr);
+        for (const char* name : {"gbPrintRange", "printAll", "printRange", "pageRange", "pageSetCombo"}) {
+            auto* widget = dialog->findChild<QWidget*>(QLatin1String(name));
+            if (widget != nullptr && widget->isVisibleTo(options)) {
+                shownPageChoices << QLatin1String(name);
+            }
+        }
+        auto* copies = dialog->findChild<QWidget*>(QStringLiteral("copies"));
+        copiesOffered = copies != nullptr && copies->isVisibleTo(options);
+        dialog->reject();
+    });
+    platform::PrintDialogRequest request;
+    request.minPage = 1;
+    request.maxPage = 7;
+    request.toPage = 7;
+    EXPECT_FALSE(platform::Modal().RunPrintDialog(nullptr, request));
+    EXPECT_TRUE(answerer.answered());
+    EXPECT_FALSE(answerer.strayWindow());
+    EXPECT_TRUE(shownPageChoices.isEmpty()) << shownPageChoices.join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(copiesOffered);
+    EXPECT_EQ(printer.printRange(), QPrinter::AllPages);
+    EXPECT_EQ(request.fromPage, 0);
+    EXPECT_EQ(request.toPage, 7);
 }
 
 } // namespace
