@@ -12,8 +12,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-}
-
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
