@@ -125,11 +125,37 @@ struct ReaderBuffers {
     std::string path;
     GrowingBuffer raw;
     GrowingBuffer normalised;
+    BlockBuffers blocks;
 
     void Trim() {
         raw.Trim(kKeptBufferBytes);
         normalised.Trim(kKeptBufferBytes);
+        blocks.block.Trim(kKeptBufferBytes);
+        if (blocks.text.capacity() > kKeptBufferBytes) {
+            std::string().swap(blocks.text);
+        }
     }
+};
+
+/// The blocks of an open twin, up to the size taken when it was opened. Once `stop` is set
+/// (the scan is over, and the outcome will not be taken) it reads no more.
+class FileBlocks final : public TwinBlocks {
+  public:
+    FileBlocks(InputFile& file, const std::atomic<bool>* stop) : m_file(file), m_left(file.Size()), m_stop(stop) {}
+    std::size_t Read(char* dst, std::size_t n) override {
+        if (m_stop != nullptr && m_stop->load(std::memory_order_relaxed)) {
+            return 0;
+        }
+        const std::size_t want = n < m_left ? n : m_left;
+        const std::size_t got = m_file.Read(dst, want);
+        m_left = got < want ? 0 : m_left - got; // a file that ends early has no more
+        return got;
+    }
+
+  private:
+    InputFile& m_file;
+    std::size_t m_left;
+    const std::atomic<bool>* m_stop;
 };
 
 /// Matches a twin already read into raw[0, n) and stores what it gave; never throws.
@@ -144,14 +170,22 @@ void MatchInto(TwinOutcome& outcome, const TwinMatcher& matcher, char* raw, std:
 }
 
 /// What the serial scan does for one twin: open without blocking, take only a regular file,
-/// read it whole with plain system calls, match it. Never throws.
+/// read it with plain system calls, whole or (when larger than `block`) block by block, match
+/// it. Never throws. A worker passes its scan's `stop`, so that a large twin holds the end of
+/// the scan back no longer than a block.
 void ReadPlain(TwinOutcome& outcome, const TwinMatcher& matcher, std::string_view pathDados, std::string_view pagePath,
-               ReaderBuffers& buffers) {
+               std::size_t block, ReaderBuffers& buffers, const std::atomic<bool>* stop = nullptr) {
     outcome.position = 0;
     outcome.failure = nullptr;
     try {
         BuildTwinPath(buffers.path, pathDados, pagePath);
         InputFile file(buffers.path.c_str(), buffers.path);
+        if (file.Size() > block) {
+            FileBlocks blocks(file, stop);
+            outcome.position = matcher.MatchBlocks(blocks, block, buffers.blocks, outcome.excerptLine);
+            outcome.kind = TwinOutcome::Kind::Read;
+            return;
+        }
         char* raw = buffers.raw.Reserve(file.Size() + 2);
         const std::size_t n = file.Read(raw, file.Size());
         MatchInto(outcome, matcher, raw, n, buffers.normalised);
@@ -190,6 +224,7 @@ struct SerialReader {
     std::string_view pathDados;
     const TwinMatcher& matcher;
     void (*beforeArticle)(std::size_t);
+    std::size_t twinBlock;
     ReaderBuffers buffers;
     TwinOutcome outcome;
 };
@@ -200,6 +235,7 @@ struct ScanJob {
     std::string_view pathDados;
     const TwinMatcher* matcher = nullptr;
     void (*beforeArticle)(std::size_t) = nullptr;
+    std::size_t twinBlock = 1; // larger twins are read block by block, the plain way
     std::size_t count = 0;
     std::size_t chunk = 1;                   // the size of every chunk after the first rounds
     std::size_t window = 1;                  // outcomes held ahead of the caller at most
@@ -467,7 +503,7 @@ class ScanPool {
         }
         job.LeaveCaller();
         if (paths) {
-            if (state.ring->ReadBatch(state.items, n, state.arena, folder)) {
+            if (state.ring->ReadBatch(state.items, n, job.twinBlock, state.arena, folder)) {
                 MatchBatch(job, first, n, state);
                 return;
             }
@@ -475,7 +511,8 @@ class ScanPool {
             std::swap(state.failedArena, state.arena);
         }
         for (std::size_t i = first; i < last && job.EnterCaller(); ++i) {
-            ReadPlain(job.slots[i % job.window], *job.matcher, job.pathDados, (*job.paths)[i], state.buffers);
+            ReadPlain(job.slots[i % job.window], *job.matcher, job.pathDados, (*job.paths)[i], job.twinBlock,
+                      state.buffers, &job.stop);
             job.LeaveCaller();
         }
     }
@@ -491,6 +528,11 @@ class ScanPool {
             outcome.position = 0;
             outcome.failure = nullptr;
             const UringReader::Item& item = state.items[j];
+            if (item.large) {
+                ReadPlain(outcome, *job.matcher, job.pathDados, (*job.paths)[first + j], job.twinBlock, state.buffers,
+                          &job.stop);
+                continue;
+            }
             if (!item.opened) {
                 outcome.kind = TwinOutcome::Kind::OpenFailed;
                 continue;
@@ -536,7 +578,8 @@ void WaitForScanWorkers() {
 
 TwinScan::TwinScan(const LineList& paths, std::size_t count, std::string_view pathDados, const TwinMatcher& matcher) {
     const ScanOptions options = CurrentScanOptions();
-    m_reader.reset(new SerialReader{paths, pathDados, matcher, options.beforeArticle, {}, {}});
+    const std::size_t twinBlock = std::max<std::size_t>(1, options.twinBlock);
+    m_reader.reset(new SerialReader{paths, pathDados, matcher, options.beforeArticle, twinBlock, {}, {}});
     m_takeOverAfter = options.takeOverAfter;
     if (WorkersFor(options) == 0 || count == 0) {
         return;
@@ -553,6 +596,7 @@ TwinScan::TwinScan(const LineList& paths, std::size_t count, std::string_view pa
     m_job->pathDados = pathDados;
     m_job->matcher = &matcher;
     m_job->beforeArticle = options.beforeArticle;
+    m_job->twinBlock = twinBlock;
     m_job->count = count;
     m_job->openFolder = options.io == ScanOptions::Io::Uring && !pathDados.empty() && pathDados.back() == '/';
     m_pool->Begin(*m_job);
@@ -627,7 +671,7 @@ const TwinOutcome& TwinScan::Next(std::size_t i) {
     if (s.beforeArticle != nullptr) {
         s.beforeArticle(i);
     }
-    ReadPlain(s.outcome, s.matcher, s.pathDados, s.paths[i], s.buffers);
+    ReadPlain(s.outcome, s.matcher, s.pathDados, s.paths[i], s.twinBlock, s.buffers);
     return s.outcome;
 }
 

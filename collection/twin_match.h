@@ -4,6 +4,9 @@
 //
 //   twin "A\nNEEDLE b" (raw, as stored), query "NEEDLE"
 //     -> T = "A\r\nNEEDLE b\r\n", position 4, excerpt line "<br>...A\r\n<b>NEEDLE</b> b\r\n..."
+//
+// A twin is matched held whole (Match), or block by block (MatchBlocks) holding only a bounded
+// part of it: the same position and excerpt line either way.
 
 #include <cstddef>
 #include <memory>
@@ -30,6 +33,23 @@ class GrowingBuffer {
     std::size_t m_capacity = 0;
 };
 
+/// Where a twin matched block by block comes from.
+class TwinBlocks {
+  public:
+    virtual ~TwinBlocks() = default;
+    /// Reads up to `n` bytes of the twin's next part into `dst`, fewer only at its end; returns
+    /// the count read. May throw (a read error).
+    virtual std::size_t Read(char* dst, std::size_t n) = 0;
+};
+
+/// What matching block by block holds, kept from twin to twin: one block as read, and the part
+/// of T that an occurrence not yet ruled out and its excerpt may still need (the query's
+/// length and the excerpt's reach, plus one block's text).
+struct BlockBuffers {
+    GrowingBuffer block;
+    std::string text;
+};
+
 /// The query of one search and what a twin needs to be matched against it.
 class TwinMatcher {
   public:
@@ -39,6 +59,10 @@ class TwinMatcher {
     /// text may gain a final CR LF in place). Returns p, the 1-based position of the query in
     /// the twin's text T (0 when none), and when p > 0 puts the excerpt line into `excerptLine`.
     std::size_t Match(char* raw, std::size_t n, GrowingBuffer& normalised, std::string& excerptLine) const;
+
+    /// The same for a twin read from `twin` in blocks of `block` bytes (at least 1). It is read
+    /// only as far as its text matters: up to its first NUL, or until the excerpt is complete.
+    std::size_t MatchBlocks(TwinBlocks& twin, std::size_t block, BlockBuffers& buffers, std::string& excerptLine) const;
 
     std::string_view Query() const { return m_query; }
 

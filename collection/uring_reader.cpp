@@ -155,7 +155,8 @@ void UringReader::Drain() {
         0, [](std::size_t, int) {}, true);
 }
 
-bool UringReader::ReadBatch(std::vector<Item>& items, std::size_t n, GrowingBuffer& arena, Folder folder) {
+bool UringReader::ReadBatch(std::vector<Item>& items, std::size_t n, std::size_t largest, GrowingBuffer& arena,
+                            Folder folder) {
     Ring& r = *m_ring;
     if (n > m_batch || r.failed) {
         return false;
@@ -172,6 +173,7 @@ bool UringReader::ReadBatch(std::vector<Item>& items, std::size_t n, GrowingBuff
     // 1. Every open in one submission. O_NONBLOCK so that a FIFO cannot hang the open.
     for (std::size_t j = 0; j < n; ++j) {
         items[j].opened = false;
+        items[j].large = false;
         items[j].data = nullptr;
         items[j].size = 0;
         r.fds[j] = -1;
@@ -209,9 +211,10 @@ bool UringReader::ReadBatch(std::vector<Item>& items, std::size_t n, GrowingBuff
         struct stat st {};
         const bool regular = ::fstat(r.fds[j], &st) == 0 && S_ISREG(st.st_mode);
         const auto size = static_cast<std::size_t>(st.st_size);
-        if (!regular) {
-            r.QueueClose(r.fds[j]); // a folder or a FIFO is never read
+        if (!regular || size > largest) {
+            r.QueueClose(r.fds[j]); // a folder or a FIFO is never read, a large file not here
             r.fds[j] = -1;
+            items[j].large = regular;
             continue;
         }
         r.sizes[j] = size;
