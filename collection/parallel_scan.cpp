@@ -311,10 +311,11 @@ class ScanPool {
         const bool ring = options.io == ScanOptions::Io::Uring;
         const std::size_t chunk = std::max<std::size_t>(1, options.chunk);
         const std::size_t window = std::max<std::size_t>(1, options.window / chunk) * chunk;
-        if (workers != m_threads.size() || ring != m_ring || chunk != m_chunk) {
+        if (workers != m_threads.size() || ring != m_ring || chunk != m_chunk || !(options.ringFaults == m_faults)) {
             Stop();
             m_ring = ring;
             m_chunk = chunk;
+            m_faults = options.ringFaults;
             Start(workers);
         }
         if (m_slots.size() != window) {
@@ -419,7 +420,7 @@ class ScanPool {
         }
         WorkerState state;
         if (m_ring) {
-            state.ring = UringReader::Create(static_cast<unsigned>(m_chunk));
+            state.ring = UringReader::Create(static_cast<unsigned>(m_chunk), m_faults);
             state.items.resize(m_chunk);
         }
         for (;;) {
@@ -549,6 +550,7 @@ class ScanPool {
     std::atomic<unsigned> m_active{0}; // workers not yet done with the scan at hand
     bool m_ring = false;
     std::size_t m_chunk = 0;
+    RingFaults m_faults;
     std::unique_ptr<ScanJob> m_jobs; // the state of the scan at hand or the one before
     ScanJob* m_job = nullptr;        // published to the workers by m_generation
     std::vector<TwinOutcome> m_slots;

@@ -18,6 +18,7 @@
 
 #include "collection/line_list.h"
 #include "collection/twin_match.h"
+#include "collection/uring_reader.h"
 
 #include <chrono>
 #include <cstddef>
@@ -62,6 +63,7 @@ struct ScanOptions {
     // A twin of up to this many bytes is read whole; a larger one in blocks of this size, of which
     // a reader holds one and the few hundred bytes of T before it that a match may still need.
     std::size_t twinBlock = 256u << 10;
+    RingFaults ringFaults = {};                           // faults each worker's ring shows (tests)
     void (*beforeArticle)(std::size_t article) = nullptr; // called by the reader of each article (tests)
 };
 

@@ -125,25 +125,6 @@ std::size_t FindFirst(std::string_view hay, std::string_view needle) {
     return hit == nullptr ? 0 : static_cast<std::size_t>(static_cast<const char*>(hit) - hay.data()) + 1;
 }
 
-char* GrowingBuffer::Reserve(std::size_t n) {
-    if (n > m_capacity) {
-        const std::size_t grown = m_capacity * 2;
-        const std::size_t capacity = n > grown ? n : grown;
-        m_data.reset(); // the old block goes first, so the peak is the new block alone
-        m_capacity = 0;
-        m_data.reset(new char[capacity]);
-        m_capacity = capacity;
-    }
-    return m_data.get();
-}
-
-void GrowingBuffer::Trim(std::size_t keep) {
-    if (m_capacity > keep) {
-        m_data.reset();
-        m_capacity = 0;
-    }
-}
-
 TwinMatcher::TwinMatcher(std::string_view query)
     : m_query(query), m_queryHasBreakBytes(query.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {}
 

@@ -8,8 +8,9 @@
 // A twin is matched held whole (Match), or block by block (MatchBlocks) holding only a bounded
 // part of it: the same position and excerpt line either way.
 
+#include "collection/growing_buffer.h"
+
 #include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -18,20 +19,6 @@ namespace collection::detail {
 /// 1-based position of the first occurrence of `needle` in `hay`; 0 when there is none or the
 /// needle is empty.
 std::size_t FindFirst(std::string_view hay, std::string_view needle);
-
-/// Storage that only grows, kept across twins so reading one allocates nothing once it is as
-/// large as the largest twin seen.
-class GrowingBuffer {
-  public:
-    char* Reserve(std::size_t n);
-    std::size_t Capacity() const { return m_capacity; }
-    /// Gives the storage back when it holds more than `keep` bytes.
-    void Trim(std::size_t keep);
-
-  private:
-    std::unique_ptr<char[]> m_data;
-    std::size_t m_capacity = 0;
-};
 
 /// Where a twin matched block by block comes from.
 class TwinBlocks {
@@ -63,8 +50,6 @@ class TwinMatcher {
     /// The same for a twin read from `twin` in blocks of `block` bytes (at least 1). It is read
     /// only as far as its text matters: up to its first NUL, or until the excerpt is complete.
     std::size_t MatchBlocks(TwinBlocks& twin, std::size_t block, BlockBuffers& buffers, std::string& excerptLine) const;
-
-    std::string_view Query() const { return m_query; }
 
   private:
     std::string_view m_query;

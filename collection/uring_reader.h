@@ -10,7 +10,7 @@
 //   reader->ReadBatch(items, n, 1 << 18, arena, folder); // items[j].path in; opened, large,
 //                                                         // data and size out
 
-#include "collection/twin_match.h"
+#include "collection/growing_buffer.h"
 
 #include <cstddef>
 #include <memory>
@@ -18,6 +18,16 @@
 #include <vector>
 
 namespace collection::detail {
+
+/// Faults a test has the ring show: the `failAt`-th wait for completions (counted from 1
+/// over the ring's life; 0 never) takes what has come, and then counts as a failure of the
+/// ring itself; each read asks for `readAtMost` bytes at most (0: the whole file), so the
+/// rest is read on with plain calls.
+struct RingFaults {
+    unsigned failAt = 0;
+    std::size_t readAtMost = 0;
+    bool operator==(const RingFaults&) const = default;
+};
 
 class UringReader {
   public:
@@ -31,7 +41,7 @@ class UringReader {
 
     /// A ring for batches of up to `batch` files, made on the thread that will use it; null
     /// when the kernel has no io_uring, refuses it, or lacks one of the operations needed.
-    static std::unique_ptr<UringReader> Create(unsigned batch);
+    static std::unique_ptr<UringReader> Create(unsigned batch, RingFaults faults = {});
     ~UringReader();
     UringReader(const UringReader&) = delete;
     UringReader& operator=(const UringReader&) = delete;

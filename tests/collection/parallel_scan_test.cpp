@@ -200,12 +200,15 @@ struct Outcome {
 /// How the articles are cut into chunks: chunks of 2 in a window of 6; or larger chunks after
 /// smaller first ones (of 4), in a window of one full chunk; and chunks of 2 that the caller
 /// reads itself whenever their worker is not done the moment it needs them. Twins larger than
-/// a block are read block by block: blocks of the search's own size, or smaller ones.
+/// a block are read block by block: blocks of the search's own size, or smaller ones. And rings
+/// that fail at their first batch's reads (their workers read on the plain way), or whose reads
+/// come back short.
 struct Layout {
     std::size_t chunk;
     std::size_t window;
     std::chrono::microseconds takeOverAfter = std::chrono::seconds(10);
     std::size_t twinBlock = ScanOptions{}.twinBlock;
+    detail::RingFaults ringFaults = {};
 };
 
 class ParallelScanTest : public ::testing::TestWithParam<std::tuple<ScanCase, ScanOptions::Io>> {
@@ -258,7 +261,9 @@ class ParallelScanTest : public ::testing::TestWithParam<std::tuple<ScanCase, Sc
     static constexpr Layout kLayouts[] = {{.chunk = 2, .window = 6},
                                           {.chunk = 8, .window = 8, .twinBlock = 4093},
                                           {.chunk = 16, .window = 16, .twinBlock = 509},
-                                          {.chunk = 2, .window = 6, .takeOverAfter = std::chrono::microseconds(0)}};
+                                          {.chunk = 2, .window = 6, .takeOverAfter = std::chrono::microseconds(0)},
+                                          {.chunk = 2, .window = 6, .ringFaults = {.failAt = 2}},
+                                          {.chunk = 8, .window = 8, .ringFaults = {.readAtMost = 3}}};
     // The reference: the serial scan holding every twin whole, whatever its size.
     static constexpr Layout kWhole = {.chunk = 2, .window = 6, .twinBlock = SIZE_MAX};
 
@@ -270,6 +275,7 @@ class ParallelScanTest : public ::testing::TestWithParam<std::tuple<ScanCase, Sc
         options.window = layout.window;
         options.takeOverAfter = layout.takeOverAfter;
         options.twinBlock = layout.twinBlock;
+        options.ringFaults = layout.ringFaults;
         options.beforeArticle = std::get<0>(GetParam()).beforeArticle;
         detail::SetScanOptions(options);
     }
@@ -304,7 +310,9 @@ TEST_P(ParallelScanTest, SameAsTheSerialScan) {
             const Outcome parallel = Build(std::get<1>(GetParam()), layout);
             const std::string at = "chunk " + std::to_string(layout.chunk) + ", take-over after " +
                                    std::to_string(layout.takeOverAfter.count()) + " us, block " +
-                                   std::to_string(layout.twinBlock) + ", round " + std::to_string(round);
+                                   std::to_string(layout.twinBlock) + ", ring failing at " +
+                                   std::to_string(layout.ringFaults.failAt) + ", reads of at most " +
+                                   std::to_string(layout.ringFaults.readAtMost) + ", round " + std::to_string(round);
             EXPECT_EQ(parallel.error, serial.error) << at;
             EXPECT_TRUE(parallel.page == serial.page) << at;
         }
