@@ -18,7 +18,9 @@ constexpr __u64 kCloseTag = 0; // completions of closes; an item's completion ca
 constexpr std::size_t kLargestRead = 1u << 30;
 constexpr unsigned kHelperThreads = 8;
 // ThreadSanitizer sees a descriptor closed only by a close call of its own, and would take the
-// next file given the same number for the one before: under it the closes are plain calls.
+// next file given the same number for the one before: under it the closes are plain calls. The
+// ring's closes it so cannot check, the AddressSanitizer and default builds run, where the
+// resources test counts the descriptors left open in every thread's table.
 #if defined(__SANITIZE_THREAD__)
 constexpr bool kPlainCloses = true;
 #else
