@@ -3,55 +3,67 @@
 #include "collection/errors.h"
 #include "collection/file_io.h"
 #include "collection/uring_reader.h"
+#include "collection/worker_pool.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <system_error>
-#include <thread>
 #include <vector>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#endif
-
-#include <climits>
-#include <ctime>
 #include <fcntl.h>
-#include <linux/close_range.h>
-#include <linux/futex.h>
-#include <sched.h>
-#include <sys/syscall.h>
 #include <unistd.h>
+
+// The scan's protocol, between the caller (the thread that runs the search and takes the outcomes
+// in list order) and the pool's workers.
+//
+// A scan's job (its fields and the flags reset for it) is published to the workers by the pool's
+// Begin, a release of the pool's generation that each worker acquires before it runs the job.
+//
+// Chunks: the articles [0, count) are cut into chunks, chunk k holding [Start(k), End(k)); the
+// first rounds are smaller (one chunk per worker of 4, 8, 16 articles), then every chunk has the
+// options' size. Workers claim chunks in order from `nextChunk` (a relaxed counter: it only hands
+// out distinct numbers, nothing is published through it).
+//
+// Slots: `window` outcomes (whole chunks), article i in slot i % window. Invariants:
+//  - `consumed` holds the first article whose slot the caller may still read: every slot of an
+//    article before it, and of no article at or after it, is free for a worker to write. A
+//    worker writes chunk k's slots only once End(k) <= Limit(consumed), so it never writes a slot
+//    of an article the caller has yet to take, nor one the caller is reading. The caller stores
+//    it with release after its last read of those slots and the worker loads it with acquire
+//    before writing them: the caller's reads happen before the worker's writes.
+//  - done[Start(k) % window] holds k + 1 once chunk k's outcomes are all stored (so a flag left
+//    from an earlier chunk, or a scan before, never passes for this one). The worker stores it
+//    after the outcomes (seq_cst, for the wake-up below; it releases them), the caller loads it
+//    (acquire) before reading them.
+//  - Take-over: when chunk k is not done `takeOverAfter` after the caller began to sleep on it,
+//    the caller reads that chunk's twins itself, one by one, until the flag shows the worker done
+//    (from then on it takes the worker's outcomes). Chunk k's worker still writes its slots, so
+//    `consumed` stays at Start(k) for the oldest such chunk until its worker is done: no other
+//    worker is given those slots meanwhile (chunks in `m_late`).
+//  - Sleeping on a chunk: the caller sets `callerSleeps`, loads the flag again and only then sleeps
+//    on it (a futex, for the time-out); a worker stores the flag, then loads `callerSleeps` and
+//    wakes the caller when it is set. Both pairs are seq_cst, so at least one side sees the
+//    other: the caller never sleeps through a chunk done meanwhile (the time-out bounds any miss
+//    in any case), and a worker makes the wake-up call only when the caller may sleep.
+//  - The caller's data (paths, pathDados, matcher) is used by a worker only between EnterCaller
+//    and LeaveCaller. Ending the scan (TwinScan's destructor, before RunSearch returns) sets `stop`
+//    and waits until `usingCaller` is 0; EnterCaller adds to `usingCaller` and then loads `stop`.
+//    Both seq_cst: either the caller sees the worker in, and waits for it, or the worker sees
+//    `stop`, and touches nothing. So once the destructor returns no worker uses the caller's data
+//    again; workers may still finish reads in flight into the pool's own buffers and slots, which
+//    the next scan waits for (WaitIdle) before it uses them. The test hook (`beforeArticle`, a
+//    plain function) is called outside that guard, before each article is read.
 
 namespace collection::detail {
 
 namespace {
 
 constexpr unsigned kMaxDefaultWorkers = 8;
-// ThreadSanitizer follows descriptors by their numbers as if the process had one table, and
-// would take a worker's descriptor 4 and the window thread's for one: under it the workers share
-// the process's table.
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kOwnDescriptorTables = false;
-#else
-constexpr bool kOwnDescriptorTables = true;
-#endif
 // What a worker keeps of its buffers between searches; a larger twin's buffer goes back.
 constexpr std::size_t kKeptBufferBytes = 16u << 20;
 
 std::mutex g_optionsMutex;
 ScanOptions g_options;
-
-/// The cores this process may run on (fewer than the machine has when it is pinned to some).
-unsigned UsableCores() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (::sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) {
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    }
-    return std::thread::hardware_concurrency();
-}
 
 unsigned WorkersFor(const ScanOptions& options) {
     if (options.io == ScanOptions::Io::Serial) {
@@ -75,61 +87,42 @@ void BuildTwinPath(std::string& out, std::string_view pathDados, std::string_vie
 // second edition's cap ends early reads little past it: each round of as many chunks as there
 // are workers doubles their size, from kFirstChunk up to the chunk the options give.
 constexpr std::size_t kFirstChunk = 4;
-// How long a waiting thread checks again before it sleeps: about 0.3 ms here with four cores or
-// more, where a wake-up costs more than reading a chunk; a few microseconds with fewer, where
-// the checking would take the core a worker needs.
-unsigned Spins() {
-    static const unsigned spins = UsableCores() >= 4 ? 16384 : 256;
-    return spins;
-}
-
-void Pause() {
-#if defined(__x86_64__) || defined(__i386__)
-    _mm_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
-/// Waits until `value` is no longer `old`: checks for a while, then sleeps on it.
-template <class T> T WaitChange(const std::atomic<T>& value, T old) {
-    for (unsigned spin = 0; spin < Spins(); ++spin) {
-        const T now = value.load(std::memory_order_acquire);
-        if (now != old) {
-            return now;
-        }
-        Pause();
-    }
-    value.wait(old, std::memory_order_acquire);
-    return value.load(std::memory_order_acquire);
-}
-
-static_assert(sizeof(std::atomic<std::uint32_t>) == sizeof(std::uint32_t) &&
-              std::atomic<std::uint32_t>::is_always_lock_free);
-
-/// Sleeps while `word` holds `old`, for `timeout` at most (or until woken by FutexWake).
-void FutexWait(std::atomic<std::uint32_t>& word, std::uint32_t old, std::chrono::nanoseconds timeout) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
-    timespec relative{};
-    relative.tv_sec = static_cast<time_t>(seconds.count());
-    relative.tv_nsec = static_cast<long>((timeout - seconds).count());
-    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAIT_PRIVATE, old, &relative, nullptr, 0);
-}
-
-void FutexWake(std::atomic<std::uint32_t>& word) {
-    ::syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&word), FUTEX_WAKE_PRIVATE, INT_MAX, nullptr, nullptr, 0);
-}
-
 /// Buffers of one reader of twins, kept from article to article and search to search.
 struct ReaderBuffers {
     std::string path;
     GrowingBuffer raw;
     GrowingBuffer normalised;
+    BlockBuffers blocks;
 
     void Trim() {
         raw.Trim(kKeptBufferBytes);
         normalised.Trim(kKeptBufferBytes);
+        blocks.block.Trim(kKeptBufferBytes);
+        if (blocks.text.capacity() > kKeptBufferBytes) {
+            std::string().swap(blocks.text);
+        }
     }
+};
+
+/// The blocks of an open twin, up to the size taken when it was opened. Once `stop` is set
+/// (the scan is over, and the outcome will not be taken) it reads no more.
+class FileBlocks final : public TwinBlocks {
+  public:
+    FileBlocks(InputFile& file, const std::atomic<bool>* stop) : m_file(file), m_left(file.Size()), m_stop(stop) {}
+    std::size_t Read(char* dst, std::size_t n) override {
+        if (m_stop != nullptr && m_stop->load(std::memory_order_relaxed)) {
+            return 0;
+        }
+        const std::size_t want = n < m_left ? n : m_left;
+        const std::size_t got = m_file.Read(dst, want);
+        m_left = got < want ? 0 : m_left - got; // a file that ends early has no more
+        return got;
+    }
+
+  private:
+    InputFile& m_file;
+    std::size_t m_left;
+    const std::atomic<bool>* m_stop;
 };
 
 /// Matches a twin already read into raw[0, n) and stores what it gave; never throws.
@@ -144,14 +137,22 @@ void MatchInto(TwinOutcome& outcome, const TwinMatcher& matcher, char* raw, std:
 }
 
 /// What the serial scan does for one twin: open without blocking, take only a regular file,
-/// read it whole with plain system calls, match it. Never throws.
+/// read it with plain system calls, whole or (when larger than `block`) block by block, match
+/// it. Never throws. A worker passes its scan's `stop`, so that a large twin holds the end of
+/// the scan back no longer than a block.
 void ReadPlain(TwinOutcome& outcome, const TwinMatcher& matcher, std::string_view pathDados, std::string_view pagePath,
-               ReaderBuffers& buffers) {
+               std::size_t block, ReaderBuffers& buffers, const std::atomic<bool>* stop = nullptr) {
     outcome.position = 0;
     outcome.failure = nullptr;
     try {
         BuildTwinPath(buffers.path, pathDados, pagePath);
         InputFile file(buffers.path.c_str(), buffers.path);
+        if (file.Size() > block) {
+            FileBlocks blocks(file, stop);
+            outcome.position = matcher.MatchBlocks(blocks, block, buffers.blocks, outcome.excerptLine);
+            outcome.kind = TwinOutcome::Kind::Read;
+            return;
+        }
         char* raw = buffers.raw.Reserve(file.Size() + 2);
         const std::size_t n = file.Read(raw, file.Size());
         MatchInto(outcome, matcher, raw, n, buffers.normalised);
@@ -190,6 +191,7 @@ struct SerialReader {
     std::string_view pathDados;
     const TwinMatcher& matcher;
     void (*beforeArticle)(std::size_t);
+    std::size_t twinBlock;
     ReaderBuffers buffers;
     TwinOutcome outcome;
 };
@@ -200,6 +202,7 @@ struct ScanJob {
     std::string_view pathDados;
     const TwinMatcher* matcher = nullptr;
     void (*beforeArticle)(std::size_t) = nullptr;
+    std::size_t twinBlock = 1; // larger twins are read block by block, the plain way
     std::size_t count = 0;
     std::size_t chunk = 1;                   // the size of every chunk after the first rounds
     std::size_t window = 1;                  // outcomes held ahead of the caller at most
@@ -217,10 +220,7 @@ struct ScanJob {
     std::atomic<std::uint32_t> consumed{0};  // articles the caller is done with
     std::atomic<bool> stop{false};
     std::atomic<bool> callerSleeps{false}; // the caller sleeps on a chunk's done flag: wake it
-    // Workers now using what the caller owns (paths, pathDados, matcher, the hook). Once the
-    // scan is stopped and this is 0, none of them will again: the caller may go on, while the
-    // others finish the reads they have in flight into the pool's own memory.
-    std::atomic<unsigned> usingCaller{0};
+    std::atomic<unsigned> usingCaller{0};  // workers now using the caller's data (see the top)
 
     /// Before a worker uses the caller's data; false (and nothing to leave) once stopped.
     bool EnterCaller() {
@@ -254,18 +254,18 @@ struct ScanJob {
     }
 };
 
-/// The worker threads, started on the first scan and kept until the process ends (or the
-/// options ask for another number or kind of worker).
+/// The scans' workers, started on the first scan and kept until the process ends (or the
+/// options ask for another number or kind of worker), and what the scans share with them.
 class ScanPool {
   public:
     static ScanPool& Instance() {
         static ScanPool pool;
         return pool;
     }
-    ~ScanPool() { Stop(); }
+    ~ScanPool() { m_workers.Stop(); }
 
     std::mutex& Turn() { return m_turn; }
-    std::size_t Workers() const { return m_threads.size(); }
+    std::size_t Workers() const { return m_workers.Size(); }
 
     /// Makes the workers match `options`; only between scans. Waits until the workers are done
     /// with the scan before, whose reads may still be in flight.
@@ -275,11 +275,12 @@ class ScanPool {
         const bool ring = options.io == ScanOptions::Io::Uring;
         const std::size_t chunk = std::max<std::size_t>(1, options.chunk);
         const std::size_t window = std::max<std::size_t>(1, options.window / chunk) * chunk;
-        if (workers != m_threads.size() || ring != m_ring || chunk != m_chunk) {
-            Stop();
+        if (workers != m_workers.Size() || ring != m_ring || chunk != m_chunk || !(options.ringFaults == m_faults)) {
+            m_workers.Stop();
             m_ring = ring;
             m_chunk = chunk;
-            Start(workers);
+            m_faults = options.ringFaults;
+            m_workers.Start(workers, [this] { return std::make_unique<ScanWorker>(*this); });
         }
         if (m_slots.size() != window) {
             m_slots = std::vector<TwinOutcome>(window);
@@ -287,7 +288,7 @@ class ScanPool {
         }
         // The smaller first chunks: a round per size, one chunk of it per worker.
         m_rampStarts.clear();
-        const std::size_t round = std::max<std::size_t>(1, m_threads.size());
+        const std::size_t round = std::max<std::size_t>(1, m_workers.Size());
         std::size_t start = 0;
         for (std::size_t size = std::min(kFirstChunk, chunk); size < chunk; size *= 2) {
             for (std::size_t w = 0; w < round; ++w) {
@@ -299,11 +300,7 @@ class ScanPool {
     }
 
     /// Waits until no worker is left with a scan.
-    void WaitIdle() {
-        for (unsigned a = m_active.load(std::memory_order_acquire); a != 0;) {
-            a = WaitChange(m_active, a);
-        }
-    }
+    void WaitIdle() { m_workers.WaitIdle(); }
 
     /// The state of a new scan, the pool's own (the one before is dropped): workers may still
     /// be finishing with it after the caller has gone on. Only after Configure.
@@ -317,7 +314,7 @@ class ScanPool {
     void Begin(ScanJob& job) {
         job.chunk = m_chunk;
         job.window = m_slots.size();
-        job.minAhead = std::min(job.window, m_chunk * std::max<std::size_t>(1, m_threads.size()));
+        job.minAhead = std::min(job.window, m_chunk * std::max<std::size_t>(1, m_workers.Size()));
         job.rampStarts = m_rampStarts.data();
         job.rampChunks = static_cast<std::uint32_t>(m_rampStarts.size() - 1);
         job.rampEnd = m_rampStarts.back();
@@ -333,9 +330,7 @@ class ScanPool {
             job.done[k].store(0, std::memory_order_relaxed);
         }
         m_job = &job;
-        m_active.store(static_cast<unsigned>(m_threads.size()), std::memory_order_relaxed);
-        m_generation.fetch_add(1, std::memory_order_release);
-        m_generation.notify_all();
+        m_workers.Begin();
     }
 
     /// Stops the workers' part of `job` and waits until none of them uses the caller's data
@@ -350,51 +345,18 @@ class ScanPool {
     }
 
   private:
-    void Start(unsigned workers) {
-        m_quit.store(false, std::memory_order_relaxed);
-        // A worker waits for the scans begun after this point, however late it starts running.
-        const std::uint32_t generation = m_generation.load(std::memory_order_relaxed);
-        for (unsigned w = 0; w < workers; ++w) {
-            try {
-                m_threads.emplace_back([this, generation] { WorkerMain(generation); });
-            } catch (const std::system_error&) {
-                break; // the system gives no more threads: the scans make do with those there are
+    /// One worker's part of every scan, with its state, made on its thread and kept for its life.
+    class ScanWorker final : public WorkerPool::Worker {
+      public:
+        explicit ScanWorker(const ScanPool& pool) : m_pool(pool) {
+            if (pool.m_ring) {
+                m_state.ring = UringReader::Create(static_cast<unsigned>(pool.m_chunk), pool.m_faults);
+                m_state.items.resize(pool.m_chunk);
             }
         }
-    }
 
-    void Stop() {
-        m_quit.store(true, std::memory_order_release);
-        m_generation.fetch_add(1, std::memory_order_release);
-        m_generation.notify_all();
-        for (std::thread& thread : m_threads) {
-            thread.join();
-        }
-        m_threads.clear();
-    }
-
-    void WorkerMain(std::uint32_t seen) {
-        // A descriptor table of the worker's own, holding only the standard streams: its opens
-        // and closes then take no lock the other workers (or the window thread) contend for.
-        // The process's other descriptors are not in it, so none is kept open by a worker.
-        // Kernels without this keep the one shared table.
-        if (kOwnDescriptorTables) {
-            ::close_range(3, ~0u, CLOSE_RANGE_UNSHARE);
-        }
-        WorkerState state;
-        if (m_ring) {
-            state.ring = UringReader::Create(static_cast<unsigned>(m_chunk));
-            state.items.resize(m_chunk);
-        }
-        for (;;) {
-            for (std::uint32_t g = m_generation.load(std::memory_order_acquire); g == seen;) {
-                g = WaitChange(m_generation, g);
-            }
-            seen = m_generation.load(std::memory_order_acquire);
-            if (m_quit.load(std::memory_order_acquire)) {
-                return;
-            }
-            ScanJob& job = *m_job;
+        void Run() override {
+            ScanJob& job = *m_pool.m_job;
             UringReader::Folder folder;
             if (job.openFolder && job.EnterCaller()) {
                 try {
@@ -406,16 +368,17 @@ class ScanPool {
                 }
                 job.LeaveCaller();
             }
-            RunJob(job, state, folder);
+            RunJob(job, m_state, folder);
             if (folder.fd >= 0) {
                 ::close(folder.fd);
             }
-            state.Idle();
-            if (m_active.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-                m_active.notify_all();
-            }
+            m_state.Idle();
         }
-    }
+
+      private:
+        const ScanPool& m_pool;
+        WorkerState m_state;
+    };
 
     static void RunJob(ScanJob& job, WorkerState& state, UringReader::Folder folder) {
         for (;;) {
@@ -467,7 +430,7 @@ class ScanPool {
         }
         job.LeaveCaller();
         if (paths) {
-            if (state.ring->ReadBatch(state.items, n, state.arena, folder)) {
+            if (state.ring->ReadBatch(state.items, n, job.twinBlock, state.arena, folder)) {
                 MatchBatch(job, first, n, state);
                 return;
             }
@@ -475,7 +438,8 @@ class ScanPool {
             std::swap(state.failedArena, state.arena);
         }
         for (std::size_t i = first; i < last && job.EnterCaller(); ++i) {
-            ReadPlain(job.slots[i % job.window], *job.matcher, job.pathDados, (*job.paths)[i], state.buffers);
+            ReadPlain(job.slots[i % job.window], *job.matcher, job.pathDados, (*job.paths)[i], job.twinBlock,
+                      state.buffers, &job.stop);
             job.LeaveCaller();
         }
     }
@@ -491,6 +455,11 @@ class ScanPool {
             outcome.position = 0;
             outcome.failure = nullptr;
             const UringReader::Item& item = state.items[j];
+            if (item.large) {
+                ReadPlain(outcome, *job.matcher, job.pathDados, (*job.paths)[first + j], job.twinBlock, state.buffers,
+                          &job.stop);
+                continue;
+            }
             if (!item.opened) {
                 outcome.kind = TwinOutcome::Kind::OpenFailed;
                 continue;
@@ -501,14 +470,12 @@ class ScanPool {
     }
 
     std::mutex m_turn; // held by the scan that uses the pool
-    std::vector<std::thread> m_threads;
-    std::atomic<std::uint32_t> m_generation{0}; // one more for each scan begun and for Stop
-    std::atomic<bool> m_quit{false};
-    std::atomic<unsigned> m_active{0}; // workers not yet done with the scan at hand
+    WorkerPool m_workers;
     bool m_ring = false;
     std::size_t m_chunk = 0;
+    RingFaults m_faults;
     std::unique_ptr<ScanJob> m_jobs; // the state of the scan at hand or the one before
-    ScanJob* m_job = nullptr;        // published to the workers by m_generation
+    ScanJob* m_job = nullptr;        // published to the workers by m_workers.Begin()
     std::vector<TwinOutcome> m_slots;
     std::unique_ptr<std::atomic<std::uint32_t>[]> m_done;
     std::vector<std::size_t> m_rampStarts;
@@ -536,7 +503,8 @@ void WaitForScanWorkers() {
 
 TwinScan::TwinScan(const LineList& paths, std::size_t count, std::string_view pathDados, const TwinMatcher& matcher) {
     const ScanOptions options = CurrentScanOptions();
-    m_reader.reset(new SerialReader{paths, pathDados, matcher, options.beforeArticle, {}, {}});
+    const std::size_t twinBlock = std::max<std::size_t>(1, options.twinBlock);
+    m_reader.reset(new SerialReader{paths, pathDados, matcher, options.beforeArticle, twinBlock, {}, {}});
     m_takeOverAfter = options.takeOverAfter;
     if (WorkersFor(options) == 0 || count == 0) {
         return;
@@ -553,6 +521,7 @@ TwinScan::TwinScan(const LineList& paths, std::size_t count, std::string_view pa
     m_job->pathDados = pathDados;
     m_job->matcher = &matcher;
     m_job->beforeArticle = options.beforeArticle;
+    m_job->twinBlock = twinBlock;
     m_job->count = count;
     m_job->openFolder = options.io == ScanOptions::Io::Uring && !pathDados.empty() && pathDados.back() == '/';
     m_pool->Begin(*m_job);
@@ -584,11 +553,8 @@ void TwinScan::EnterChunk(std::size_t i) {
     // The chunk is mostly done by now or soon: check for a while, then sleep until its worker
     // wakes the caller, or until it is time to take the chunk over.
     m_reading = false;
-    for (unsigned spin = 0; spin < Spins(); ++spin) {
-        if (ChunkDone(m_chunk)) {
-            return;
-        }
-        Pause();
+    if (CheckAWhile([&] { return ChunkDone(m_chunk); })) {
+        return;
     }
     const auto deadline = std::chrono::steady_clock::now() + m_takeOverAfter;
     std::atomic<std::uint32_t>& done = job.done[job.Start(m_chunk) % job.window];
@@ -627,7 +593,7 @@ const TwinOutcome& TwinScan::Next(std::size_t i) {
     if (s.beforeArticle != nullptr) {
         s.beforeArticle(i);
     }
-    ReadPlain(s.outcome, s.matcher, s.pathDados, s.paths[i], s.buffers);
+    ReadPlain(s.outcome, s.matcher, s.pathDados, s.paths[i], s.twinBlock, s.buffers);
     return s.outcome;
 }
 

@@ -7,9 +7,10 @@
 //
 // The workers (a pool kept for the whole process) claim small chunks of articles, never more than
 // a bounded window ahead of the caller, and do for each twin what a plain serial scan does: open
-// without blocking, take only a regular file, read it whole, match it. Each stores one outcome per
-// article and never throws; the caller takes the outcomes in list order, so results, their order
-// and the first failure are those of the serial scan. A chunk whose worker is late when the
+// without blocking, take only a regular file, read it (whole, or block by block when it is larger
+// than a block, so that no reader holds more than a block of any twin), match it. Each stores one
+// outcome per article and never throws; the caller takes the outcomes in list order, so results,
+// their order and the first failure are those of the serial scan. A chunk whose worker is late when the
 // caller needs it, the caller reads itself. Each worker has a descriptor table of its own and,
 // where io_uring is available, batches its opens, reads and closes through a ring of its own;
 // where it is not (older kernels, containers that refuse it) it reads with plain system calls.
@@ -17,6 +18,7 @@
 
 #include "collection/line_list.h"
 #include "collection/twin_match.h"
+#include "collection/uring_reader.h"
 
 #include <chrono>
 #include <cstddef>
@@ -58,6 +60,10 @@ struct ScanOptions {
     // it reads the chunk's twins itself, one by one, until the chunk's worker catches up: a
     // worker the system holds back then costs no more.
     std::chrono::microseconds takeOverAfter{200};
+    // A twin of up to this many bytes is read whole; a larger one in blocks of this size, of which
+    // a reader holds one and the few hundred bytes of T before it that a match may still need.
+    std::size_t twinBlock = 256u << 10;
+    RingFaults ringFaults = {};                           // faults each worker's ring shows (tests)
     void (*beforeArticle)(std::size_t article) = nullptr; // called by the reader of each article (tests)
 };
 

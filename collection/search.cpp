@@ -115,7 +115,6 @@ std::string BuildResultPage(std::string_view queryText, const ArticleLists& list
     const detail::TwinMatcher matcher(query);
     std::string suffix;
     const bool capDuringScan = settings.notice == SearchSettings::Notice::DuringScanWhenLinesAbove;
-    bool noticeInserted = false;
 
     // The twins are read ahead by the scan's workers, as far as there are paths; the outcomes
     // are taken here in list order, so a short path list fails where a serial scan would.
@@ -124,7 +123,6 @@ std::string BuildResultPage(std::string_view queryText, const ArticleLists& list
     for (std::size_t i = 0; i < count; ++i) {
         if (capDuringScan && result.Count() > settings.limit) {
             result.InsertNotice();
-            noticeInserted = true;
             break;
         }
         const std::string_view pagePath = lists.listArquivos.at(static_cast<long long>(i));
@@ -146,7 +144,7 @@ std::string BuildResultPage(std::string_view queryText, const ArticleLists& list
             result.Add(twin.excerptLine);
         }
     }
-    if (!capDuringScan && !noticeInserted && hits > settings.limit) {
+    if (!capDuringScan && hits > settings.limit) {
         result.InsertNotice();
     }
     if (result.Count() <= 1) {

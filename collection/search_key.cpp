@@ -138,9 +138,6 @@ std::string MakeSearchKey(std::string_view text) {
     return out;
 }
 
-void MakeSearchKeyInPlace(std::string& text) {
-    MapSearchKey(text.data(), text.data(), text.size());
-}
 void MakeSearchKeyInPlace(char* bytes, std::size_t n) {
     MapSearchKey(bytes, bytes, n);
 }

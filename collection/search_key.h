@@ -17,11 +17,11 @@ namespace collection {
 std::string RemoveAcentos(std::string_view text);
 std::string UpperCase1252(std::string_view text);
 std::string MakeSearchKey(std::string_view text);
-/// MakeSearchKey over `text` itself, for callers that no longer need the text as it was.
-void MakeSearchKeyInPlace(std::string& text);
+/// MakeSearchKey over bytes[0, n) themselves, for callers that no longer need the text as it
+/// was (the article lists make the names' keys in a copy of the names this way).
 void MakeSearchKeyInPlace(char* bytes, std::size_t n);
 
-/// The one-byte maps behind the three functions, for callers that convert in place.
+/// The one-byte maps behind the three functions (each maps every byte by itself).
 unsigned char RemoveAcentosByte(unsigned char c);
 unsigned char UpperCase1252Byte(unsigned char c);
 unsigned char SearchKeyByte(unsigned char c);

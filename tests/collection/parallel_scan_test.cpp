@@ -84,6 +84,37 @@ std::vector<TestArticle> CapThenMissing() {
     return articles;
 }
 
+/// Twins larger than the search's block of 256 KB, in lines of one break kind, with a CR LF cut by
+/// every block edge of the table's layouts: the needle just after an edge, across one, at the
+/// start, close to the end, past a NUL (not in T), or not at all.
+std::vector<TestArticle> LargerThanABlock() {
+    constexpr std::size_t kBlock = 256u << 10;
+    auto twin = [](std::size_t bytes, const std::string& brk, std::size_t at, const std::string& word) {
+        std::string text;
+        while (text.size() < bytes) {
+            text += "LINE OF A TWIN LARGER THAN A BLOCK" + brk;
+        }
+        for (const std::size_t block : {kBlock, std::size_t{4093}, std::size_t{509}}) {
+            for (std::size_t edge = block; edge < text.size(); edge += block) {
+                text.replace(edge - 1, 2, "\r\n");
+            }
+        }
+        return text.replace(at, word.size(), word);
+    };
+    std::string pastNul = twin(kBlock + 4000, "\r\n", kBlock + 100, "NEEDLE");
+    pastNul[3000] = '\0';
+    return WithTwins({
+        twin(kBlock + 5000, "\r\n", kBlock + 30, "NEEDLE"),
+        twin(3 * kBlock, "\n", 0, "NEEDLE"),
+        twin(kBlock + 5000, "\r", 4093 * 65 - 50, "NEEDLE"),
+        pastNul,
+        twin(2 * kBlock + 1, "\n\r", 0, ""),
+        twin(kBlock + 4096, "\n", kBlock - 3, "NEEDLE"),
+        "SMALL NEEDLE\r\n",
+        twin(kBlock + 60, "\r\n", kBlock + 20, "NEEDLE"),
+    });
+}
+
 std::string Large(std::size_t bytes) {
     std::string text;
     text.reserve(bytes + 64);
@@ -142,6 +173,8 @@ std::vector<ScanCase> Cases() {
                      -1,
                      nullptr,
                      {{1, 20u << 20}, {3, 3u << 20}}});
+    cases.push_back({"LargerThanABlock", false, "NEEDLE", LargerThanABlock()});
+    cases.push_back({"LargerThanABlockQueryWithBreakBytes", false, "BLOCK\r\nLINE", LargerThanABlock()});
     cases.push_back({"SecondEditionCapWithMissingTwinAfterIt",
                      true,
                      "NEEDLE",
@@ -166,11 +199,16 @@ struct Outcome {
 
 /// How the articles are cut into chunks: chunks of 2 in a window of 6; or larger chunks after
 /// smaller first ones (of 4), in a window of one full chunk; and chunks of 2 that the caller
-/// reads itself whenever their worker is not done the moment it needs them.
+/// reads itself whenever their worker is not done the moment it needs them. Twins larger than
+/// a block are read block by block: blocks of the search's own size, or smaller ones. And rings
+/// that fail at their first batch's reads (their workers read on the plain way), or whose reads
+/// come back short.
 struct Layout {
     std::size_t chunk;
     std::size_t window;
     std::chrono::microseconds takeOverAfter = std::chrono::seconds(10);
+    std::size_t twinBlock = ScanOptions{}.twinBlock;
+    detail::RingFaults ringFaults = {};
 };
 
 class ParallelScanTest : public ::testing::TestWithParam<std::tuple<ScanCase, ScanOptions::Io>> {
@@ -220,7 +258,14 @@ class ParallelScanTest : public ::testing::TestWithParam<std::tuple<ScanCase, Sc
         }
     }
 
-    static constexpr Layout kLayouts[] = {{2, 6}, {8, 8}, {16, 16}, {2, 6, std::chrono::microseconds(0)}};
+    static constexpr Layout kLayouts[] = {{.chunk = 2, .window = 6},
+                                          {.chunk = 8, .window = 8, .twinBlock = 4093},
+                                          {.chunk = 16, .window = 16, .twinBlock = 509},
+                                          {.chunk = 2, .window = 6, .takeOverAfter = std::chrono::microseconds(0)},
+                                          {.chunk = 2, .window = 6, .ringFaults = {.failAt = 2}},
+                                          {.chunk = 8, .window = 8, .ringFaults = {.readAtMost = 3}}};
+    // The reference: the serial scan holding every twin whole, whatever its size.
+    static constexpr Layout kWhole = {.chunk = 2, .window = 6, .twinBlock = SIZE_MAX};
 
     void Use(ScanOptions::Io io, Layout layout = kLayouts[0]) {
         ScanOptions options;
@@ -229,6 +274,8 @@ class ParallelScanTest : public ::testing::TestWithParam<std::tuple<ScanCase, Sc
         options.chunk = layout.chunk;
         options.window = layout.window;
         options.takeOverAfter = layout.takeOverAfter;
+        options.twinBlock = layout.twinBlock;
+        options.ringFaults = layout.ringFaults;
         options.beforeArticle = std::get<0>(GetParam()).beforeArticle;
         detail::SetScanOptions(options);
     }
@@ -250,7 +297,7 @@ class ParallelScanTest : public ::testing::TestWithParam<std::tuple<ScanCase, Sc
 
 TEST_P(ParallelScanTest, SameAsTheSerialScan) {
     const ScanCase& c = std::get<0>(GetParam());
-    const Outcome serial = Build(ScanOptions::Io::Serial);
+    const Outcome serial = Build(ScanOptions::Io::Serial, kWhole);
     if (c.failAt < 0) {
         EXPECT_EQ(serial.error, "");
     } else if (c.pathLines != SIZE_MAX) {
@@ -262,7 +309,10 @@ TEST_P(ParallelScanTest, SameAsTheSerialScan) {
         for (int round = 0; round < 3; ++round) {
             const Outcome parallel = Build(std::get<1>(GetParam()), layout);
             const std::string at = "chunk " + std::to_string(layout.chunk) + ", take-over after " +
-                                   std::to_string(layout.takeOverAfter.count()) + " us, round " + std::to_string(round);
+                                   std::to_string(layout.takeOverAfter.count()) + " us, block " +
+                                   std::to_string(layout.twinBlock) + ", ring failing at " +
+                                   std::to_string(layout.ringFaults.failAt) + ", reads of at most " +
+                                   std::to_string(layout.ringFaults.readAtMost) + ", round " + std::to_string(round);
             EXPECT_EQ(parallel.error, serial.error) << at;
             EXPECT_TRUE(parallel.page == serial.page) << at;
         }
@@ -485,7 +535,37 @@ TEST_P(ScanResourcesTest, LateWorkerKeepsItsSlots) {
     detail::WaitForScanWorkers();
 }
 
-/// The ring on its own: only regular files are read, whole.
+class HugeTwinTest : public ::testing::TestWithParam<ScanOptions::Io> {
+  protected:
+    void TearDown() override { detail::SetScanOptions({}); }
+};
+
+/// Twins of a terabyte each, sparse: a short text, then zeros up to the end (one of them zeros
+/// only). Their text ends at the first NUL, so the page is that of the short twins; no reader
+/// holds such a twin whole.
+TEST_P(HugeTwinTest, TerabyteTwinsGiveThePageOfTheirText) {
+    std::vector<TestArticle> articles = Plain(40);
+    articles[3].twin = "";
+    const LoadedCollection c(articles);
+    for (const TestArticle& a : articles) {
+        const std::string path = ToFileSystemPath(c.dir.TwinPath(a.path));
+        if (::truncate(path.c_str(), off_t{1} << 40) != 0) {
+            GTEST_SKIP() << "this file system keeps no sparse file of a terabyte";
+        }
+    }
+    ScanOptions options;
+    options.io = GetParam();
+    detail::SetScanOptions(options);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(c.Page() == c.serial) << "round " << round;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Io, HugeTwinTest,
+                         ::testing::Values(ScanOptions::Io::Uring, ScanOptions::Io::Threads, ScanOptions::Io::Serial),
+                         [](const auto& info) { return IoName(info.param); });
+
+/// The ring on its own: only regular files are read, whole, and only up to the batch's limit.
 TEST(UringReaderTest, ReadsRegularFilesOnlyAndWhole) {
     auto reader = detail::UringReader::Create(8);
     if (!reader) {
@@ -495,6 +575,8 @@ TEST(UringReaderTest, ReadsRegularFilesOnlyAndWhole) {
     const std::string base = ToFileSystemPath(dir.Root());
     TempDataFolder::WriteBytes(base + "regular", "REGULAR BYTES");
     TempDataFolder::WriteBytes(base + "empty", "");
+    TempDataFolder::WriteBytes(base + "limit", std::string(16, 'L'));
+    TempDataFolder::WriteBytes(base + "large", std::string(17, 'L'));
     std::filesystem::create_directories(base + "folder");
     ASSERT_EQ(::mkfifo((base + "fifo").c_str(), 0600), 0);
     const int writer = ::open((base + "fifo").c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
@@ -502,7 +584,8 @@ TEST(UringReaderTest, ReadsRegularFilesOnlyAndWhole) {
     ASSERT_EQ(::write(writer, "PIPE", 4), 4);
 
     const std::vector<std::pair<std::string, std::string>> expected = {
-        {"regular", "REGULAR BYTES"}, {"fifo", "-"}, {"missing", "-"}, {"folder", "-"}, {"empty", ""}};
+        {"regular", "REGULAR BYTES"},  {"fifo", "-"},     {"missing", "-"}, {"folder", "-"}, {"empty", ""},
+        {"limit", "LLLLLLLLLLLLLLLL"}, {"large", "large"}};
     std::vector<detail::UringReader::Item> items(expected.size());
     for (std::size_t j = 0; j < items.size(); ++j) {
         items[j].path = base + expected[j].first;
@@ -513,9 +596,11 @@ TEST(UringReaderTest, ReadsRegularFilesOnlyAndWhole) {
     ASSERT_GE(folderFd, 0);
     const detail::UringReader::Folder folders[] = {{}, {folderFd, base.size()}};
     for (int round = 0; round < 4; ++round) {
-        ASSERT_TRUE(reader->ReadBatch(items, items.size(), arena, folders[round / 2]));
+        ASSERT_TRUE(reader->ReadBatch(items, items.size(), 16, arena, folders[round / 2]));
         for (std::size_t j = 0; j < items.size(); ++j) {
-            const std::string got = items[j].opened ? std::string(items[j].data, items[j].size) : "-";
+            const std::string got = items[j].large    ? "large"
+                                    : items[j].opened ? std::string(items[j].data, items[j].size)
+                                                      : "-";
             EXPECT_EQ(got, expected[j].second) << expected[j].first << " round " << round;
         }
     }

@@ -96,6 +96,36 @@ def one_article(name, page_path=b"a\\pagina.htm", twin=b"MAR E TERRA", page=b"<p
     return prepare
 
 
+def huge_twins(output):
+    """Every twin a link to a sparse file: the first to one of 3 GB, the others to one of a
+    terabyte, each a short text and then zeros (the text of a twin ends at its first NUL)."""
+    twins = sorted(os.path.join(folder, name) for folder, _, names in os.walk(os.path.join(output, "dados"))
+                   for name in names if name.endswith(".txt"))
+    targets = []
+    for size, name in ((3 << 30, "huge-3gb.txt"), (1 << 40, "huge-1tb.txt")):
+        target = os.path.join(os.path.dirname(output), name)
+        with open(target, "wb") as f:
+            f.write(b"UM TEXTO GRANDE DE MAR E TERRA\r\n")
+            f.truncate(size)
+        targets.append(target)
+    for i, twin in enumerate(twins):
+        os.remove(twin)
+        os.symlink(targets[min(i, 1)], twin)
+
+
+def every_twin_matched(reader):
+    twins = sum(name.endswith(".txt") for _, _, names in os.walk(os.path.join(reader.output, "dados"))
+                for name in names)
+
+    def matched():
+        try:
+            with open(os.path.join(reader.output, "search.html"), "rb") as f:
+                return f.read().count(b"DE <b>MAR</b> E TERRA") == twins
+        except FileNotFoundError:
+            return False
+    reader.session.wait_for(matched, f"a result page with the excerpts of all {twins} twins")
+
+
 def locked_output(target_kind):
     """The output folder closed to new files, with search.html a link out of it or a pipe."""
     def prepare(output):
@@ -296,6 +326,7 @@ CASES = [
          action=lambda s, r, l: (search(s, r, l, "nome", with_ok=True), expect_box(s, r, "the error box"))),
     case("resultPageOverTheViewsLimit", one_article(b"MAR " * 2500000),
          action=lambda s, r, l: search(s, r, l, "mar"), check=result_page_written_whole),
+    case("hugeTwins", huge_twins, action=lambda s, r, l: search(s, r, l, "mar"), check=every_twin_matched),
     case("resultPageLinkOutOfALockedFolder", locked_output("link"),
          action=lambda s, r, l: search(s, r, l, "mar"), check=outside_unchanged, ordinary_user=True),
     case("resultPagePipeInALockedFolder", locked_output("pipe"),
