@@ -35,7 +35,8 @@ std::array<Text, N> ReadIndexFiles(const DataFolders& folders, const std::array<
     std::array<std::optional<detail::InputFile>, N> open;
     std::string fsPath;
     for (std::size_t i = 0; i < N; ++i) {
-        detail::AssignFileSystemPath(fsPath, paths[i]);
+        fsPath.assign(paths[i]);
+        MakeFileSystemPath(fsPath);
         open[i].emplace(fsPath.c_str(), paths[i]);
     }
     std::array<Text, N> texts;

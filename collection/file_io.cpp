@@ -72,15 +72,6 @@ std::size_t InputFile::Read(char* dst, std::size_t n) {
     return done;
 }
 
-void AssignFileSystemPath(std::string& out, std::string_view path) {
-    out.assign(path);
-    for (char& c : out) {
-        if (c == '\\') {
-            c = '/';
-        }
-    }
-}
-
 } // namespace detail
 
 bool FileExists(std::string_view path) {

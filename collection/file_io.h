@@ -79,9 +79,6 @@ class InputFile {
     std::string_view m_displayPath;
 };
 
-/// "\" -> "/" into `out`, reusing its storage.
-void AssignFileSystemPath(std::string& out, std::string_view path);
-
 } // namespace detail
 
 } // namespace collection

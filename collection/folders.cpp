@@ -1,14 +1,8 @@
 #include "collection/folders.h"
 
-#include "collection/file_io.h"
+#include <algorithm>
 
 namespace collection {
-
-namespace {
-
-DataFolders g_folders;
-
-} // namespace
 
 DataFolders DataFoldersFor(std::string_view executablePath) {
     const std::size_t slash = executablePath.rfind('/');
@@ -22,18 +16,14 @@ DataFolders DataFoldersFor(std::string_view executablePath) {
     return folders;
 }
 
-void SetDataFolders(std::string_view executablePath) {
-    g_folders = DataFoldersFor(executablePath);
-}
-
-const DataFolders& CurrentDataFolders() {
-    return g_folders;
-}
-
 std::string ToFileSystemPath(std::string_view path) {
-    std::string out;
-    detail::AssignFileSystemPath(out, path);
+    std::string out(path);
+    MakeFileSystemPath(out);
     return out;
+}
+
+void MakeFileSystemPath(std::string& path) {
+    std::replace(path.begin(), path.end(), '\\', '/');
 }
 
 } // namespace collection

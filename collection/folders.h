@@ -4,9 +4,9 @@
 //   DataFoldersFor("/opt/q/quarvelo") -> { "/opt/q/output/", "/opt/q/output/dados/" }
 //
 // Page paths are stored with backslashes ("a\3f\0123...ef"); every file name is made by plain
-// concatenation (pathDados + page path + ".txt") and only ToFileSystemPath turns the
-// backslashes into "/" where the name meets the file system (file_io.h does so for every file
-// it opens).
+// concatenation (pathDados + page path + ".txt"), and the functions below are the one place
+// that turns the backslashes into "/" where the name meets the file system: file_io.h's
+// readers, the search's twin paths and the view's resources all call them.
 
 #include <string>
 #include <string_view>
@@ -20,11 +20,10 @@ struct DataFolders {
 
 DataFolders DataFoldersFor(std::string_view executablePath);
 
-/// Sets the process-wide folders once, at the main window's creation.
-void SetDataFolders(std::string_view executablePath);
-const DataFolders& CurrentDataFolders();
-
-/// "\" -> "/", nothing else changes.
+/// "\" -> "/", nothing else changes: ToFileSystemPath("output\\dados\\a\\3f") == "output/dados/a/3f".
 std::string ToFileSystemPath(std::string_view path);
+
+/// The same, in place, so that a buffer kept from name to name is reused.
+void MakeFileSystemPath(std::string& path);
 
 } // namespace collection

@@ -2,6 +2,7 @@
 
 #include "collection/errors.h"
 #include "collection/file_io.h"
+#include "collection/folders.h"
 #include "collection/uring_reader.h"
 #include "collection/worker_pool.h"
 
@@ -80,7 +81,7 @@ void BuildTwinPath(std::string& out, std::string_view pathDados, std::string_vie
     out.assign(pathDados);
     out.append(pagePath);
     out.append(".txt");
-    std::replace(out.begin(), out.end(), '\\', '/');
+    MakeFileSystemPath(out);
 }
 
 // The first chunks are smaller, so the caller gets its first outcomes soon and a scan the

@@ -531,7 +531,7 @@ std::optional<QByteArray> THtmlView::ReadResource(const QUrl& name) const {
     if (local.find('\0') != std::string::npos) {
         return std::nullopt; // no file's name
     }
-    std::replace(local.begin(), local.end(), '\\', '/');
+    collection::MakeFileSystemPath(local);
     local = CleanPathBytes(local);
     // Only regular files, opened without waiting: a pipe would block the page's layout for good
     // and a device would never end. What is missing, too large or unreadable is simply not shown.

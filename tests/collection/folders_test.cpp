@@ -41,12 +41,6 @@ INSTANTIATE_TEST_SUITE_P(Paths, DataFoldersTest,
                              return testing::RowName(info.param.executable);
                          });
 
-TEST(DataFoldersTest, SetDataFoldersKeepsThemForTheProcess) {
-    SetDataFolders("/x/y/reader");
-    EXPECT_EQ(CurrentDataFolders().pathOutput, "/x/y/output/");
-    EXPECT_EQ(CurrentDataFolders().pathDados, "/x/y/output/dados/");
-}
-
 TEST(FileAccessTest, BackslashesMeetTheFileSystemAsSlashes) {
     EXPECT_EQ(ToFileSystemPath("/x/dados/a\\3f\\0123"), "/x/dados/a/3f/0123");
     TempDataFolder dir;
