@@ -2,7 +2,6 @@
 
 #include "platform/cp1252.h"
 
-#include <array>
 #include <memory>
 #include <unordered_map>
 
@@ -15,28 +14,10 @@ namespace platform {
 
 namespace {
 
-/// Byte for every code point below U+0100 and for the 27 others of the code page; 0 for none
-/// (U+0000 itself is handled apart).
-struct ByteTable {
-    std::array<unsigned char, 0x10000> bytes{};
-    ByteTable() {
-        for (int b = 1; b < 256; ++b) {
-            const char c = static_cast<char>(b);
-            const QString u = FromCp1252(std::string_view(&c, 1));
-            bytes[u.at(0).unicode()] = static_cast<unsigned char>(b);
-        }
-    }
-    unsigned char ByteOf(UChar32 cp) const { return cp > 0 && cp < 0x10000 ? bytes[static_cast<std::size_t>(cp)] : 0; }
-};
-
-const ByteTable& Table() {
-    static const ByteTable table;
-    return table;
-}
-
 /// The byte of `text` when it is one character the code page has; 0 otherwise.
 unsigned char SingleByteOf(const icu::UnicodeString& text) {
-    return text.countChar32() == 1 ? Table().ByteOf(text.char32At(0)) : 0;
+    const UChar32 cp = text.countChar32() == 1 ? text.char32At(0) : 0;
+    return cp > 0 ? Cp1252ByteOf(static_cast<char32_t>(cp)) : 0;
 }
 
 /// The stand-in for one character the code page lacks, always one byte, whatever the process's
@@ -111,7 +92,6 @@ class Substitutes {
 } // namespace
 
 std::string ToAnsiText(const QString& text) {
-    const ByteTable& table = Table();
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()));
     const QChar* chars = text.constData();
@@ -122,7 +102,7 @@ std::string ToAnsiText(const QString& text) {
             bytes.push_back('\0');
             continue;
         }
-        if (const unsigned char b = table.bytes[cp]; b != 0) {
+        if (const unsigned char b = Cp1252ByteOf(cp); b != 0) {
             bytes.push_back(static_cast<char>(b));
             continue;
         }

@@ -2,24 +2,28 @@
 
 #include "collection/cp1252_table.h"
 
-#include <unordered_map>
+#include <array>
 
 namespace platform {
 
 namespace {
 
-const std::unordered_map<char32_t, char>& FromUnicodeTable() {
-    static const std::unordered_map<char32_t, char> table = [] {
-        std::unordered_map<char32_t, char> t;
-        for (int b = 0; b < 256; ++b) {
-            t.emplace(collection::Cp1252ToUnicode(static_cast<unsigned char>(b)), static_cast<char>(b));
+/// Every code point of the code page lies below U+10000.
+struct ReverseTable {
+    std::array<unsigned char, 0x10000> bytes{};
+    ReverseTable() {
+        for (int b = 1; b < 256; ++b) {
+            bytes[collection::Cp1252ToUnicode(static_cast<unsigned char>(b))] = static_cast<unsigned char>(b);
         }
-        return t;
-    }();
-    return table;
-}
+    }
+};
 
 } // namespace
+
+unsigned char Cp1252ByteOf(char32_t cp) {
+    static const ReverseTable table;
+    return cp < table.bytes.size() ? table.bytes[cp] : 0;
+}
 
 QString FromCp1252(std::string_view bytes) {
     QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
@@ -31,7 +35,6 @@ QString FromCp1252(std::string_view bytes) {
 }
 
 std::string ToCp1252(const QString& text) {
-    const auto& table = FromUnicodeTable();
     std::string bytes;
     bytes.reserve(static_cast<size_t>(text.size()));
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -44,8 +47,8 @@ std::string ToCp1252(const QString& text) {
             bytes.push_back(static_cast<char>(cp));
             continue;
         }
-        const auto it = table.find(cp);
-        bytes.push_back(it == table.end() ? '?' : it->second);
+        const unsigned char b = Cp1252ByteOf(cp);
+        bytes.push_back(b == 0 ? '?' : static_cast<char>(b));
     }
     return bytes;
 }

@@ -17,4 +17,9 @@ QString FromCp1252(std::string_view bytes);
 /// Characters outside Windows-1252 become "?". Exact inverse of FromCp1252.
 std::string ToCp1252(const QString& text);
 
+/// The one reverse table: the byte of `cp` in the code page, 0 where it has none (U+0000, whose
+/// byte is 0 itself, is for the caller to tell apart).
+///   Cp1252ByteOf(U'€') == 0x80;  Cp1252ByteOf(U'ã') == 0xE3;  Cp1252ByteOf(U'→') == 0
+unsigned char Cp1252ByteOf(char32_t cp);
+
 } // namespace platform
