@@ -44,21 +44,16 @@ void TFocusLabel::leaveEvent(QEvent* event) {
 }
 
 void TFocusLabel::mousePressEvent(QMouseEvent* event) {
-    m_pressed = event->button() == Qt::LeftButton;
+    m_click.Press(event);
     QLabel::mousePressEvent(event);
 }
 
 void TFocusLabel::mouseDoubleClickEvent(QMouseEvent* event) {
-    // The second press of a double click comes as the double click alone, and no form handles
-    // that: unlike Qt's default it is no press, so a double click gives one click, not two.
-    m_pressed = false;
-    event->ignore();
+    m_click.DoubleClick(event);
 }
 
 void TFocusLabel::mouseReleaseEvent(QMouseEvent* event) {
-    // The release comes to the label that took the press; it is a click when it ends over it.
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
+    const bool click = m_click.Release(event, rect());
     QLabel::mouseReleaseEvent(event);
     if (click) {
         notify(OnClick);

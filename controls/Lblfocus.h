@@ -2,6 +2,8 @@
 // TFocusLabel: a text label that tells its owner when the mouse pointer comes onto it and when it
 // leaves it, with itself as Sender. The forms use it as a flat text button.
 
+#include "platform/layout_widgets.h"
+
 #include <QLabel>
 
 #include <functional>
@@ -42,5 +44,5 @@ class TFocusLabel : public QLabel {
     void fitToText();
     void notify(const std::function<void(TFocusLabel*)>& handler);
     bool m_autoSize = true;
-    bool m_pressed = false; // a left press that a release over the label makes a click
+    platform::ClickRule m_click;
 };

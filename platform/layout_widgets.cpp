@@ -56,6 +56,23 @@ void TPanel::paintEvent(QPaintEvent* event) {
     painter.drawLine(r.topRight(), r.bottomRight());
 }
 
+// ---- ClickRule ---------------------------------------------------------------------------------
+
+void ClickRule::Press(const QMouseEvent* event) {
+    m_pressed = event->button() == Qt::LeftButton;
+}
+
+void ClickRule::DoubleClick(QMouseEvent* event) {
+    m_pressed = false;
+    event->ignore();
+}
+
+bool ClickRule::Release(const QMouseEvent* event, const QRect& area) {
+    const bool click = m_pressed && event->button() == Qt::LeftButton && area.contains(event->position().toPoint());
+    m_pressed = false;
+    return click;
+}
+
 // ---- TImage ------------------------------------------------------------------------------------
 
 TImage::TImage(QWidget* parent) : QLabel(parent) {
@@ -72,19 +89,16 @@ void TImage::SetPicture(const QString& fileName) {
 }
 
 void TImage::mousePressEvent(QMouseEvent* event) {
-    m_pressed = event->button() == Qt::LeftButton;
+    m_click.Press(event);
     QLabel::mousePressEvent(event);
 }
 
 void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
-    // Qt's default takes the double click for a second press, which would make it two clicks.
-    m_pressed = false;
-    event->ignore();
+    m_click.DoubleClick(event);
 }
 
 void TImage::mouseReleaseEvent(QMouseEvent* event) {
-    const bool click = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    m_pressed = false;
+    const bool click = m_click.Release(event, rect());
     QLabel::mouseReleaseEvent(event);
     if (click && OnClick) {
         OnClick(this);

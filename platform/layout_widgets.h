@@ -15,7 +15,24 @@
 
 #include <functional>
 
+class QMouseEvent;
+
 namespace platform {
+
+/// The click rule of the class library's controls, for the widgets that raise OnClick from the
+/// mouse: a left press released over the control is a click; the second press of a double click
+/// comes as the double click alone, which no form handles, so a double click is one click (Qt's
+/// default would take it for a second press, and so two).
+class ClickRule {
+  public:
+    void Press(const QMouseEvent* event);
+    void DoubleClick(QMouseEvent* event);
+    /// True when this release, to the control that took the press, ends over `area`.
+    bool Release(const QMouseEvent* event, const QRect& area);
+
+  private:
+    bool m_pressed = false;
+};
 
 /// Sets one colour of the widget's palette, such as its background (QPalette::Window) or its
 /// text (QPalette::WindowText).
@@ -65,7 +82,7 @@ class TImage : public QLabel {
     void mouseReleaseEvent(QMouseEvent* event) override;
 
   private:
-    bool m_pressed = false;
+    ClickRule m_click;
 };
 
 /// A vertical drag handle docked to the right of `control`. Dragging it sets the control's width
