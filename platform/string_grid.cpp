@@ -44,10 +44,6 @@ int TStringGrid::TopRow() const {
     return verticalScrollBar()->value();
 }
 
-int TStringGrid::VisibleRowCount() const {
-    return std::max(1, std::min(fullyVisibleRows(), m_rowCount - TopRow()));
-}
-
 void TStringGrid::SetDefaultRowHeight(int pixels) {
     m_rowHeight = std::max(pixels, 1);
     updateScrollBar();

@@ -29,8 +29,6 @@ class TStringGrid : public QAbstractScrollArea {
     /// changed.
     void SetRow(int row);
     int TopRow() const;
-    /// Rows wholly inside the viewport from the top row on (at least 1).
-    int VisibleRowCount() const;
 
     void SetDefaultRowHeight(int pixels);
     int DefaultRowHeight() const;
