@@ -242,24 +242,30 @@ class Limiter {
     /// of each one that was kept, so the reader's nesting is exactly the one counted here.
     void CloseDownTo(qsizetype to) {
         while (static_cast<qsizetype>(m_open.size()) > to) {
-            const Element& top = m_open.back();
-            const int at = static_cast<int>(m_open.size()) - 1;
-            if (at < m_kept) {
-                m_out += QLatin1String("</") + m_names.Name(top.name) + QLatin1Char('>');
-            }
-            if (top.name == kTable) {
-                --m_tables;
-            }
-            if (m_names.HoldsRawText(top.name)) {
-                --m_rawText;
-            }
-            m_topOf[static_cast<size_t>(top.name)] = top.sameBelow;
-            if (!m_stops.empty() && m_stops.back() == at) {
-                m_stops.pop_back();
-            }
-            m_open.pop_back();
-            m_kept = std::min(m_kept, at);
+            Pop(true);
         }
+    }
+
+    /// Closes the innermost open element; `writeClose` writes its close tag if it was kept.
+    void Pop(bool writeClose) {
+        const Element& top = m_open.back();
+        const int at = static_cast<int>(m_open.size()) - 1;
+        const bool kept = at < m_kept;
+        if (kept && writeClose) {
+            m_out += QLatin1String("</") + m_names.Name(top.name) + QLatin1Char('>');
+        }
+        if (top.name == kTable) {
+            --m_tables;
+        }
+        if (kept && m_names.HoldsRawText(top.name)) {
+            --m_rawText;
+        }
+        m_topOf[static_cast<size_t>(top.name)] = top.sameBelow;
+        if (!m_stops.empty() && m_stops.back() == at) {
+            m_stops.pop_back();
+        }
+        m_open.pop_back();
+        m_kept = std::min(m_kept, at);
     }
 
     void Push(int name, QStringView text) {
@@ -280,7 +286,8 @@ class Limiter {
         m_open.push_back({name, m_topOf[static_cast<size_t>(name)]});
         m_topOf[static_cast<size_t>(name)] = at;
         m_tables += table ? 1 : 0;
-        m_rawText += m_names.HoldsRawText(name) ? 1 : 0;
+        // One whose tags are left out holds running text for the reader, and gets breaks.
+        m_rawText += kept && m_names.HoldsRawText(name) ? 1 : 0;
     }
 
     void OpenTag(int name, QStringView text, bool selfClosed) {
@@ -329,8 +336,7 @@ class Limiter {
         if (kept) {
             m_out += text;
         }
-        m_kept = std::min(m_kept, static_cast<int>(at)); // its close tag is written
-        CloseDownTo(at);
+        Pop(false); // its close tag is written
     }
 
     void TextCharacter() {
@@ -368,7 +374,7 @@ class Limiter {
     std::vector<int> m_topOf; // by name: the nearest open element of that name, -1 for none
     std::vector<int> m_stops; // the open elements that stop a paragraph's closing, outermost first
     int m_tables = 0;         // tables among the open elements
-    int m_rawText = 0;        // style sheets, scripts and titles among them
+    int m_rawText = 0;        // style sheets, scripts and titles among them, of those kept
     int m_run = 0;            // characters since the last blank
 };
 
