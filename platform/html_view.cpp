@@ -81,15 +81,6 @@ QString CutNotice() {
         .arg(THtmlView::kMaxPageBytes / (1024 * 1024));
 }
 
-/// `html` in paragraphs of its own after the end of the document, whatever the page left open
-/// there (a table, a list, a quoted value or a comment that a cut page never ends).
-void AppendNotice(QTextDocument* document, const QString& html) {
-    QTextCursor end(document);
-    end.movePosition(QTextCursor::End);
-    end.insertBlock(QTextBlockFormat(), QTextCharFormat());
-    end.insertHtml(html);
-}
-
 /// The selected text with the document's own separators as CR LF; picture placeholders dropped.
 QString WithCrLf(const QString& selected) {
     QString out;
@@ -154,7 +145,8 @@ std::string THtmlView::DocumentFileName() const {
     return d->fileName;
 }
 
-void THtmlView::ShowPage(const QString& html, const std::string& name, const std::string& folder, bool keepScroll) {
+void THtmlView::ShowPage(const QString& html, const std::string& name, const std::string& folder, bool keepScroll,
+                         const QString& cutNotice) {
     const QPoint scroll =
         keepScroll
             ? (d->cleared ? d->scrollAtClear : QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()))
@@ -168,7 +160,7 @@ void THtmlView::ShowPage(const QString& html, const std::string& name, const std
     }
     document()->setBaseUrl(d->resourceFolder.isEmpty() ? QUrl() : QUrl::fromLocalFile(d->resourceFolder));
     setExtraSelections({});
-    setHtml(LimitPageStructure(html));
+    setHtml(cutNotice.isEmpty() ? LimitPageStructure(html) : LimitPagePart(html, cutNotice));
     d->fileName = name;
     d->cleared = false;
     d->caret = d->selStart = d->selEnd = 0;
@@ -206,10 +198,7 @@ void THtmlView::OpenDocumentFile(const std::string& path) {
         bytes.resize(FirstPartLength(bytes));
     }
     ShowPage(MarkStyleSheetLinks(DecodePage(QByteArray::fromStdString(bytes))), file, FolderOf(file),
-             file == d->fileName);
-    if (!whole) {
-        AppendNotice(document(), CutNotice());
-    }
+             file == d->fileName, whole ? QString() : CutNotice());
     if (hash != std::string::npos && hash + 1 < path.size()) {
         scrollToAnchor(FromCp1252(std::string_view(path).substr(hash + 1)));
     }

@@ -120,7 +120,9 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
     /// The bytes of a page's resource through the view's one road: local files only, resolved
     /// against the page's folder, regular files of at most kMaxResourceBytes; nothing otherwise.
     std::optional<QByteArray> ReadResource(const QUrl& name) const;
-    void ShowPage(const QString& html, const std::string& name, const std::string& folder, bool keepScroll);
+    /// `cutNotice`, when given, follows the shown part of a page cut short (LimitPagePart).
+    void ShowPage(const QString& html, const std::string& name, const std::string& folder, bool keepScroll,
+                  const QString& cutNotice = QString());
     void ApplySelection();
     void SyncFromTextCursor();
     void UpdateFrame();

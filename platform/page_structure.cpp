@@ -145,6 +145,25 @@ class Limiter {
         return std::move(m_out);
     }
 
+    /// After Run: where a part of a page may end with what follows it shown: the end itself
+    /// when it stands in running text, else the last line end in running text, else where what
+    /// is left open at the end (a tag, a comment, a style sheet, a script, the title) began.
+    qsizetype CleanEnd() const {
+        if (m_endsClean && m_rawText == 0) {
+            return m_n;
+        }
+        if (m_lastLineEnd > 0) {
+            return m_lastLineEnd;
+        }
+        return m_rawText > 0 ? m_rawFrom : m_openFrom;
+    }
+
+    /// After Run: the close tags of every element still open.
+    QString CloseAll() {
+        CloseDownTo(0);
+        return std::move(m_out);
+    }
+
   private:
     // Eight bytes an open element: a page of nothing but open tags has a million of them.
     struct Element {
@@ -172,7 +191,8 @@ class Limiter {
         }
         const int name = m_names.Of(QStringView(m_in).mid(nameStart, q - nameStart));
         bool selfClosed = false;
-        m_pos = TagEnd(q, selfClosed);
+        m_pos = TagEnd(q, selfClosed, m_endsClean);
+        m_openFrom = m_endsClean ? m_openFrom : start;
         const QStringView text = QStringView(m_in).mid(start, m_pos - start);
         if (close) {
             CloseTag(name, text);
@@ -187,24 +207,29 @@ class Limiter {
         if (bang + 1 < m_n && m_in.at(bang + 1) == QLatin1Char('-')) {
             const qsizetype close = m_in.indexOf(QLatin1String("-->"), bang + 1);
             end = close < 0 ? m_n : close + 3;
+            m_endsClean = close >= 0;
         } else {
             const qsizetype close = m_in.indexOf(QLatin1Char('>'), bang);
             end = close < 0 ? m_n : close + 1;
+            m_endsClean = close >= 0;
         }
         m_out += QStringView(m_in).mid(start, end - start);
         m_pos = end;
+        m_openFrom = m_endsClean ? m_openFrom : start;
     }
 
     /// The position after the tag's ">" (quoted values skipped). `selfClosed` when it ends in
     /// "/>" with the "/" standing alone (after a blank, a quoted value or the name): in
     /// <a href=x/> the "/" may belong to the value, and the element is taken as open.
-    qsizetype TagEnd(qsizetype q, bool& selfClosed) const {
+    qsizetype TagEnd(qsizetype q, bool& selfClosed, bool& ended) const {
+        ended = false;
         enum { Start, Blank, Quoted, Word } last = Start;
         bool slash = false;
         while (q < m_n) {
             const QChar c = m_in.at(q);
             if (c == QLatin1Char('>')) {
                 selfClosed = slash;
+                ended = true;
                 return q + 1;
             }
             if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
@@ -287,7 +312,9 @@ class Limiter {
         m_topOf[static_cast<size_t>(name)] = at;
         m_tables += table ? 1 : 0;
         // One whose tags are left out holds running text for the reader, and gets breaks.
-        m_rawText += kept && m_names.HoldsRawText(name) ? 1 : 0;
+        if (kept && m_names.HoldsRawText(name) && m_rawText++ == 0) {
+            m_rawFrom = m_pos - text.size();
+        }
     }
 
     void OpenTag(int name, QStringView text, bool selfClosed) {
@@ -362,6 +389,10 @@ class Limiter {
         }
         m_out += QStringView(m_in).mid(m_pos, length);
         m_pos += length;
+        m_endsClean = true;
+        if ((c == QLatin1Char('\n') || c == QLatin1Char('\r')) && m_rawText == 0) {
+            m_lastLineEnd = m_pos;
+        }
     }
 
     const QString& m_in;
@@ -376,12 +407,33 @@ class Limiter {
     int m_tables = 0;         // tables among the open elements
     int m_rawText = 0;        // style sheets, scripts and titles among them, of those kept
     int m_run = 0;            // characters since the last blank
+    // How the page ends, for CleanEnd.
+    bool m_endsClean = true;     // the last tag or comment was ended
+    qsizetype m_lastLineEnd = 0; // after the last line end in running text
+    qsizetype m_openFrom = 0;    // where the tag or comment left open began
+    qsizetype m_rawFrom = 0;     // where the outermost style sheet, script or title open began
 };
 
 } // namespace
 
 QString LimitPageStructure(const QString& html) {
     return Limiter(html).Run();
+}
+
+QString LimitPagePart(const QString& part, const QString& after) {
+    Limiter whole(part);
+    QString out = whole.Run();
+    const qsizetype end = whole.CleanEnd();
+    if (end == part.size()) {
+        out += whole.CloseAll();
+    } else {
+        const QString shorter = part.left(end);
+        Limiter cut(shorter);
+        out = cut.Run();
+        out += cut.CloseAll();
+    }
+    out += after;
+    return out;
 }
 
 } // namespace platform

@@ -32,4 +32,11 @@ constexpr int kBreakEvery = 256;
 
 QString LimitPageStructure(const QString& html);
 
+/// The same for the first part of a page too large to show whole, with `after` (a notice) shown
+/// after it whatever the part leaves open: the part ends at its end when that stands in running
+/// text, else at its last line end in running text (not in a tag, a comment, a style sheet, a
+/// script or the title), else where what it leaves open began; every element still open there
+/// is closed, then `after` follows.
+QString LimitPagePart(const QString& part, const QString& after);
+
 } // namespace platform
