@@ -1,5 +1,6 @@
 // Fuzzes what the view makes of a page before its HTML reader sees it: the charset decoding, the
-// style-sheet marking, the structure limiter and the first part of a page over the view's limit.
+// style-sheet marking, the structure limiter and the first part of a page over the view's limit
+// (where its cut falls, and the notice after it).
 // A crash, a sanitizer report, a run past the per-input time-out (scripts/run-fuzz.sh) or a
 // broken invariant (checked below, reported through abort()) is a bug.
 //
@@ -81,6 +82,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckStyleSheetMarks(html, marked);
     // What the limiter gives is within its limits by its own count: a second pass changes nothing.
     FUZZ_CHECK(platform::LimitPageStructure(limited) == limited);
+    // The part of a page cut short: the notice after it stands outside all the part leaves
+    // open, and nothing is left open after it.
+    const QString notice = QStringLiteral("<p>fim</p>");
+    const QString part = platform::LimitPagePart(marked, notice);
+    FUZZ_CHECK(part.endsWith(notice));
+    FUZZ_CHECK(platform::LimitPagePart(part, notice) == part + notice);
     // A text the program shows (ShowHtmlText) takes the limiter alone, from Windows-1252.
     platform::LimitPageStructure(platform::FromCp1252(bytes));
     return 0;
