@@ -155,8 +155,8 @@ void RegisterPreparation() {
         benchmark::RegisterBenchmark(name.c_str(),
                                      [name, page](benchmark::State& state) {
                                          RunPair(
-                                             state, name, "plain 4 MB page", kPreparationTarget,
-                                             [&] { Prepare(page); }, [&] { Prepare(plain); });
+                                             state, name, "plain 4 MB page", kPreparationTarget, [&] { Prepare(page); },
+                                             [&] { Prepare(plain); });
                                      })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
