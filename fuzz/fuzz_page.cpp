@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(platform::LimitPageStructure(limited) == limited);
     // The part of a page cut short: the notice after it stands outside all the part leaves
     // open, and nothing is left open after it.
-    const QString notice = QStringLiteral("<p>fim</p>");
+    // (It begins at a line end, so that a second pass gives no break to a long word it ends.)
+    const QString notice = QStringLiteral("\n<p>fim</p>");
     const QString part = platform::LimitPagePart(marked, notice);
     FUZZ_CHECK(part.endsWith(notice));
     FUZZ_CHECK(platform::LimitPagePart(part, notice) == part + notice);
