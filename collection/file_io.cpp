@@ -91,37 +91,62 @@ std::string ReadWholeFile(std::string_view path) {
     return bytes;
 }
 
-bool ReadWholeFileUpTo(std::string_view path, std::size_t maxBytes, std::string& bytes) {
-    const std::string fsPath = ToFileSystemPath(path);
-    // A pipe or a device is not even opened (opening some devices acts on them); the open
-    // checks again, without waiting, for what changed in between.
+namespace {
+
+/// A pipe or a device is not even opened (opening some devices acts on them); the open checks
+/// again, without waiting, for what changed in between.
+void RequireRegularFile(const std::string& fsPath, std::string_view path) {
     struct stat st {};
     if (::stat(fsPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
         throw FileOpenError(std::string(path));
     }
-    detail::InputFile file(fsPath.c_str(), path);
-    if (file.Size() > maxBytes) {
-        return false;
-    }
-    // Read to the end, not to the size taken: a file may grow meanwhile, and some (under /proc)
-    // give a size of 0 whatever they hold. One byte more than the limit tells a larger file.
-    std::string read;
-    std::size_t want = file.Size() + 1;
+}
+
+/// Reads the file into `read` up to its end or up to `maxBytes + 1` bytes, whichever comes
+/// first. Read to the end, not to the size taken: a file may grow meanwhile, and some (under
+/// /proc) give a size of 0 whatever they hold. One byte more than the limit tells a larger file.
+void ReadUpTo(detail::InputFile& file, std::size_t maxBytes, std::string& read) {
+    std::size_t want = std::min(file.Size(), maxBytes) + 1;
     for (;;) {
         const std::size_t at = read.size();
         read.resize(at + want);
         const std::size_t got = file.Read(read.data() + at, want);
         read.resize(at + got);
-        if (read.size() > maxBytes) {
-            return false;
-        }
-        if (got < want) {
-            break; // the end of the file
+        if (read.size() > maxBytes || got < want) {
+            return; // past the limit, or the end of the file
         }
         want = std::min<std::size_t>(64 * 1024, maxBytes + 1 - read.size());
     }
+}
+
+} // namespace
+
+bool ReadWholeFileUpTo(std::string_view path, std::size_t maxBytes, std::string& bytes) {
+    const std::string fsPath = ToFileSystemPath(path);
+    RequireRegularFile(fsPath, path);
+    detail::InputFile file(fsPath.c_str(), path);
+    if (file.Size() > maxBytes) {
+        return false;
+    }
+    std::string read;
+    ReadUpTo(file, maxBytes, read);
+    if (read.size() > maxBytes) {
+        return false;
+    }
     bytes = std::move(read);
     return true;
+}
+
+bool ReadFileStart(std::string_view path, std::size_t maxBytes, std::string& bytes) {
+    const std::string fsPath = ToFileSystemPath(path);
+    RequireRegularFile(fsPath, path);
+    detail::InputFile file(fsPath.c_str(), path);
+    std::string read;
+    ReadUpTo(file, maxBytes, read);
+    const bool whole = read.size() <= maxBytes;
+    read.resize(std::min(read.size(), maxBytes));
+    bytes = std::move(read);
+    return whole;
 }
 
 namespace {

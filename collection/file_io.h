@@ -24,6 +24,10 @@ std::string ReadWholeFile(std::string_view path);
 /// false (`bytes` untouched). A pipe or device in place of the file fails without being waited on.
 bool ReadWholeFileUpTo(std::string_view path, std::size_t maxBytes, std::string& bytes);
 
+/// The file's first bytes, at most `maxBytes` of them, into `bytes`; true when they are the whole
+/// file. Fails as ReadWholeFileUpTo does.
+bool ReadFileStart(std::string_view path, std::size_t maxBytes, std::string& bytes);
+
 /// Replaces the file's content with `bytes`; any failure throws FileCreateError(path).
 /// - An existing file that may not be written is left as it is.
 /// - Otherwise the bytes go to a temporary file beside the target, which is then renamed over

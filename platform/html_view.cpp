@@ -6,6 +6,7 @@
 #include "platform/application.h"
 #include "platform/cp1252.h"
 #include "platform/modal.h"
+#include "platform/page_source.h"
 #include "platform/page_structure.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -21,15 +22,12 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRegularExpression>
 #include <QScrollBar>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
-#include <array>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -114,60 +112,10 @@ bool IsOneOf(const std::string& ext, std::initializer_list<const char*> list) {
     return std::any_of(list.begin(), list.end(), [&](const char* e) { return ext == e; });
 }
 
-/// The page's bytes as text: Windows-1252 unless a <meta> names another character set.
-QString DecodePage(const QByteArray& bytes) {
-    static const QRegularExpression meta(QStringLiteral(R"(<meta\b[^>]*?charset\s*=\s*["']?\s*([A-Za-z0-9._:\-]+))"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    const std::string_view all(bytes.constData(), static_cast<size_t>(bytes.size()));
-    const QRegularExpressionMatch match = meta.match(QString::fromLatin1(bytes.left(16384)));
-    if (match.hasMatch()) {
-        const QString name = match.captured(1).toLower();
-        static const std::array<const char*, 10> sameAs1252 = {"windows-1252", "cp1252",     "x-cp1252", "iso-8859-1",
-                                                               "iso8859-1",    "iso_8859-1", "latin1",   "latin-1",
-                                                               "us-ascii",     "ascii"};
-        const bool is1252 =
-            std::any_of(sameAs1252.begin(), sameAs1252.end(), [&](const char* n) { return name == QLatin1String(n); });
-        if (!is1252) {
-            QStringDecoder decoder(name.toLatin1().constData());
-            if (decoder.isValid()) {
-                return decoder.decode(bytes);
-            }
-        }
-    }
-    return FromCp1252(all);
-}
-
-/// The HTML reader loads a <link rel=stylesheet> only when it also says type="text/css";
-/// pages often leave the type out, so it is added where missing.
-QString MarkStyleSheetLinks(const QString& html) {
-    static const QRegularExpression link(QStringLiteral(R"(<link\b[^>]*>)"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression rel(QStringLiteral(R"(\brel\s*=\s*["']?\s*stylesheet)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression type(QStringLiteral(R"(\btype\s*=)"), QRegularExpression::CaseInsensitiveOption);
-    QString out;
-    qsizetype from = 0;
-    auto it = link.globalMatch(html);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        const QString tag = m.captured(0);
-        if (!rel.match(tag).hasMatch() || type.match(tag).hasMatch()) {
-            continue;
-        }
-        out += QStringView(html).mid(from, m.capturedStart(0) - from);
-        out += QStringLiteral("<link type=\"text/css\"");
-        out += QStringView(tag).mid(5);
-        from = m.capturedEnd(0);
-    }
-    if (from == 0) {
-        return html;
-    }
-    out += QStringView(html).mid(from);
-    return out;
-}
-
-/// What the view shows in place of a page larger than it lays out.
-QString TooLargeNotice() {
-    return QStringLiteral("<p><b>Esta p\u00e1gina \u00e9 grande demais para ser mostrada.</b></p>"
+/// What the view shows after the first part of a page larger than it lays out.
+QString CutNotice() {
+    return QStringLiteral("<p><b>Esta p\u00e1gina \u00e9 grande demais para ser mostrada inteira: o resto dela "
+                          "n\u00e3o \u00e9 mostrado.</b></p>"
                           "<p>O programa mostra p\u00e1ginas de at\u00e9 %1 MB.</p>")
         .arg(THtmlView::kMaxPageBytes / (1024 * 1024));
 }
@@ -266,7 +214,8 @@ std::string THtmlView::DocumentFileName() const {
     return d->fileName;
 }
 
-void THtmlView::ShowPage(const QString& html, const std::string& name, const std::string& folder, bool keepScroll) {
+void THtmlView::ShowPage(const QString& html, const std::string& name, const std::string& folder, bool keepScroll,
+                         const QString& cutNotice) {
     const QPoint scroll =
         keepScroll
             ? (d->cleared ? d->scrollAtClear : QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value()))
@@ -284,7 +233,7 @@ void THtmlView::ShowPage(const QString& html, const std::string& name, const std
         // One edit: the layout starts once the blanks are out, not once per blank.
         QTextCursor edit(document());
         edit.beginEditBlock();
-        setHtml(LimitPageStructure(html));
+        setHtml(cutNotice.isEmpty() ? LimitPageStructure(html) : LimitPagePart(html, cutNotice));
         DropBlanksAtLineEnds(*document());
         edit.endEditBlock();
     }
@@ -313,19 +262,19 @@ void THtmlView::OpenDocumentFile(const std::string& path) {
         throw ViewError(kMissingFile + fsPath);
     }
     std::string bytes;
-    bool fits = false;
+    bool whole = false;
     try {
-        fits = collection::ReadWholeFileUpTo(fsPath, kMaxPageBytes, bytes);
+        whole = collection::ReadFileStart(fsPath, kMaxPageBytes, bytes);
     } catch (const collection::Error&) {
         throw ViewError("Cannot open file " + fsPath);
     }
-    if (!fits) {
-        // Laid out, such a page would hold the window for a long while and take gigabytes.
-        ShowPage(TooLargeNotice(), file, FolderOf(file), false);
-        return;
+    if (!whole) {
+        // Laid out whole, such a page would hold the window for a long while and take gigabytes
+        // (a result page of many thousand hits): its first lines are shown, and then a notice.
+        bytes.resize(FirstPartLength(bytes));
     }
     ShowPage(MarkStyleSheetLinks(DecodePage(QByteArray::fromStdString(bytes))), file, FolderOf(file),
-             file == d->fileName);
+             file == d->fileName, whole ? QString() : CutNotice());
     if (hash != std::string::npos && hash + 1 < path.size()) {
         scrollToAnchor(FromCp1252(std::string_view(path).substr(hash + 1)));
     }

@@ -39,8 +39,8 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
   public:
     enum class BorderStyle { htNone, htFocused };
 
-    /// The largest page file the view lays out: a larger one is not read, and the view shows a
-    /// notice in its place (DocumentFileName is still the page's path).
+    /// The most of a page file the view lays out: of a larger one it reads and shows only the
+    /// first part, up to a line end, then a notice (DocumentFileName is still the page's path).
     static constexpr std::size_t kMaxPageBytes = 4 * 1024 * 1024;
     /// The largest picture or style sheet a page may load; a larger one is not shown.
     static constexpr std::size_t kMaxResourceBytes = 16 * 1024 * 1024;
@@ -53,8 +53,8 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
     void ShowHtmlText(const std::string& html, const std::string& referenceName) override;
     /// Missing file: throws ViewError("Can't locate file: " + path), an unreadable one
     /// ViewError("Cannot open file " + path), the view unchanged; path as the file system saw
-    /// it ("\" as "/"), while DocumentFileName keeps the path as given. A page over
-    /// kMaxPageBytes is not read: the view shows its notice in the page's place.
+    /// it ("\" as "/"), while DocumentFileName keeps the path as given. Of a page over
+    /// kMaxPageBytes the view shows its first part and a notice that the rest is not shown.
     void OpenDocumentFile(const std::string& path) override;
 
     /// Empties the document; DocumentFileName stays as it was.
@@ -123,7 +123,9 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
     /// The bytes of a page's resource through the view's one road: local files only, resolved
     /// against the page's folder, regular files of at most kMaxResourceBytes; nothing otherwise.
     std::optional<QByteArray> ReadResource(const QUrl& name) const;
-    void ShowPage(const QString& html, const std::string& name, const std::string& folder, bool keepScroll);
+    /// `cutNotice`, when given, follows the shown part of a page cut short (LimitPagePart).
+    void ShowPage(const QString& html, const std::string& name, const std::string& folder, bool keepScroll,
+                  const QString& cutNotice = QString());
     void ApplySelection();
     void SyncFromTextCursor();
     void UpdateFrame();

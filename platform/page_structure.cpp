@@ -1,5 +1,6 @@
 #include "platform/page_structure.h"
 
+#include <QHash>
 #include <QStringView>
 
 #include <algorithm>
@@ -29,29 +30,6 @@ bool StopsParagraphClosing(QStringView name) {
                           "table",   "tr",         "td",   "th",     "thead", "tbody", "tfoot", "caption"});
 }
 
-/// The elements the reader accepts only inside certain others, and closes what lies between.
-bool AllowedIn(QStringView name, QStringView parent) {
-    if (name == QLatin1String("dd")) {
-        return IsOneOf(parent, {"dt", "dl"});
-    }
-    if (name == QLatin1String("dt")) {
-        return parent == QLatin1String("dl");
-    }
-    if (name == QLatin1String("tr")) {
-        return IsOneOf(parent, {"table", "thead", "tbody", "tfoot"});
-    }
-    if (IsOneOf(name, {"td", "th"})) {
-        return parent == QLatin1String("tr");
-    }
-    if (IsOneOf(name, {"thead", "tbody", "tfoot", "caption"})) {
-        return parent == QLatin1String("table");
-    }
-    if (name == QLatin1String("body")) {
-        return parent != QLatin1String("head");
-    }
-    return true;
-}
-
 /// Elements whose text is no running text: never given break opportunities.
 bool HoldsRawText(QStringView name) {
     return IsOneOf(name, {"style", "script", "title"});
@@ -67,10 +45,93 @@ bool EndsTagName(QChar c) {
            c == QLatin1Char('=');
 }
 
+/// The names the nesting rules speak of, numbered in this order.
+enum Known : int { kTable, kTr, kTd, kTh, kP, kLi, kDd, kDt, kDl, kThead, kTbody, kTfoot, kCaption, kBody, kHead };
+constexpr const char* kKnownNames[] = {"table", "tr",    "td",    "th",    "p",       "li",   "dd",  "dt",
+                                       "dl",    "thead", "tbody", "tfoot", "caption", "body", "head"};
+static_assert(std::size(kKnownNames) == kHead + 1);
+
+/// The element names of a page, each lower-cased name numbered once, with what the rules need
+/// to know of it: every tag then costs one look-up, whatever the page holds.
+class Names {
+  public:
+    Names() {
+        for (const char* name : kKnownNames) {
+            Intern(QString::fromLatin1(name));
+        }
+    }
+
+    /// The number of `name` as the reader sees it (lower case).
+    int Of(QStringView name) {
+        bool ascii = true;
+        m_key.resize(name.size());
+        QChar* key = m_key.data();
+        for (qsizetype i = 0; i < name.size(); ++i) {
+            const char16_t c = name.at(i).unicode();
+            ascii = ascii && c < 0x80;
+            key[i] = QChar(c >= u'A' && c <= u'Z' ? c + 32 : c);
+        }
+        if (!ascii) {
+            m_key = name.toString().toLower();
+        }
+        const auto it = m_ids.constFind(m_key);
+        return it != m_ids.constEnd() ? *it : Intern(m_key);
+    }
+
+    const QString& Name(int id) const { return m_names[static_cast<size_t>(id)]; }
+    bool HoldsNothing(int id) const { return m_holdsNothing[static_cast<size_t>(id)]; }
+    bool StopsParagraphClosing(int id) const { return m_stopsParagraph[static_cast<size_t>(id)]; }
+    bool HoldsRawText(int id) const { return m_rawText[static_cast<size_t>(id)]; }
+    int Count() const { return static_cast<int>(m_names.size()); }
+
+  private:
+    int Intern(const QString& name) {
+        const int id = Count();
+        m_ids.insert(name, id);
+        m_names.push_back(name);
+        m_holdsNothing.push_back(platform::HoldsNothing(name));
+        m_stopsParagraph.push_back(platform::StopsParagraphClosing(name));
+        m_rawText.push_back(platform::HoldsRawText(name));
+        return id;
+    }
+
+    QHash<QString, int> m_ids;
+    std::vector<QString> m_names;
+    std::vector<bool> m_holdsNothing;
+    std::vector<bool> m_stopsParagraph;
+    std::vector<bool> m_rawText;
+    QString m_key;
+};
+
+/// The elements the reader accepts only inside certain others, and closes what lies between.
+bool AllowedIn(int name, int parent) {
+    switch (name) {
+    case kDd:
+        return parent == kDt || parent == kDl;
+    case kDt:
+        return parent == kDl;
+    case kTr:
+        return parent == kTable || parent == kThead || parent == kTbody || parent == kTfoot;
+    case kTd:
+    case kTh:
+        return parent == kTr;
+    case kThead:
+    case kTbody:
+    case kTfoot:
+    case kCaption:
+        return parent == kTable;
+    case kBody:
+        return parent != kHead;
+    default:
+        return true;
+    }
+}
+
 class Limiter {
   public:
     explicit Limiter(const QString& html) : m_in(html), m_n(html.size()) {
         m_out.reserve(m_n + m_n / kBreakEvery + 16);
+        m_open.reserve(static_cast<size_t>(std::count(html.begin(), html.end(), QLatin1Char('<'))));
     }
 
     QString Run() {
@@ -84,10 +145,30 @@ class Limiter {
         return std::move(m_out);
     }
 
+    /// After Run: where a part of a page may end with what follows it shown: the end itself
+    /// when it stands in running text, else the last line end in running text, else where what
+    /// is left open at the end (a tag, a comment, a style sheet, a script, the title) began.
+    qsizetype CleanEnd() const {
+        if (m_endsClean && m_rawText == 0) {
+            return m_n;
+        }
+        if (m_lastLineEnd > 0) {
+            return m_lastLineEnd;
+        }
+        return m_rawText > 0 ? m_rawFrom : m_openFrom;
+    }
+
+    /// After Run: the close tags of every element still open.
+    QString CloseAll() {
+        CloseDownTo(0);
+        return std::move(m_out);
+    }
+
   private:
+    // Eight bytes an open element: a page of nothing but open tags has a million of them.
     struct Element {
-        QString name;
-        bool kept; // its tags are written out
+        int name;
+        int sameBelow; // the nearest open element under it of the same name; -1 for none
     };
 
     void Tag() {
@@ -108,9 +189,10 @@ class Limiter {
         while (q < m_n && !EndsTagName(m_in.at(q))) {
             ++q;
         }
-        const QString name = m_in.mid(nameStart, q - nameStart).toLower();
+        const int name = m_names.Of(QStringView(m_in).mid(nameStart, q - nameStart));
         bool selfClosed = false;
-        m_pos = TagEnd(q, selfClosed);
+        m_pos = TagEnd(q, selfClosed, m_endsClean);
+        m_openFrom = m_endsClean ? m_openFrom : start;
         const QStringView text = QStringView(m_in).mid(start, m_pos - start);
         if (close) {
             CloseTag(name, text);
@@ -125,24 +207,29 @@ class Limiter {
         if (bang + 1 < m_n && m_in.at(bang + 1) == QLatin1Char('-')) {
             const qsizetype close = m_in.indexOf(QLatin1String("-->"), bang + 1);
             end = close < 0 ? m_n : close + 3;
+            m_endsClean = close >= 0;
         } else {
             const qsizetype close = m_in.indexOf(QLatin1Char('>'), bang);
             end = close < 0 ? m_n : close + 1;
+            m_endsClean = close >= 0;
         }
         m_out += QStringView(m_in).mid(start, end - start);
         m_pos = end;
+        m_openFrom = m_endsClean ? m_openFrom : start;
     }
 
     /// The position after the tag's ">" (quoted values skipped). `selfClosed` when it ends in
     /// "/>" with the "/" standing alone (after a blank, a quoted value or the name): in
     /// <a href=x/> the "/" may belong to the value, and the element is taken as open.
-    qsizetype TagEnd(qsizetype q, bool& selfClosed) const {
+    qsizetype TagEnd(qsizetype q, bool& selfClosed, bool& ended) const {
+        ended = false;
         enum { Start, Blank, Quoted, Word } last = Start;
         bool slash = false;
         while (q < m_n) {
             const QChar c = m_in.at(q);
             if (c == QLatin1Char('>')) {
                 selfClosed = slash;
+                ended = true;
                 return q + 1;
             }
             if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
@@ -168,49 +255,70 @@ class Limiter {
         return m_n;
     }
 
-    bool InsideKept() const { return m_open.empty() || m_open.back().kept; }
+    bool InsideKept() const { return m_kept == static_cast<int>(m_open.size()); }
 
-    qsizetype FindOpen(QStringView name) const {
-        for (qsizetype i = static_cast<qsizetype>(m_open.size()) - 1; i >= 0; --i) {
-            if (m_open[static_cast<size_t>(i)].name == name) {
-                return i;
-            }
-        }
-        return -1;
+    /// The nearest open element of this name, kept up to date as elements open and close, so
+    /// that a close tag that matches nothing costs no search through thousands of open elements.
+    qsizetype FindOpen(int name) const {
+        return static_cast<size_t>(name) < m_topOf.size() ? m_topOf[static_cast<size_t>(name)] : -1;
     }
 
     /// Closes the open elements from the top down to index `to` (included), writing the close tag
     /// of each one that was kept, so the reader's nesting is exactly the one counted here.
     void CloseDownTo(qsizetype to) {
         while (static_cast<qsizetype>(m_open.size()) > to) {
-            const Element& top = m_open.back();
-            if (top.kept) {
-                m_out += QLatin1String("</") + top.name + QLatin1Char('>');
-            }
-            if (top.name == QLatin1String("table")) {
-                --m_tables;
-            }
-            if (HoldsRawText(top.name)) {
-                --m_rawText;
-            }
-            m_open.pop_back();
+            Pop(true);
         }
     }
 
-    void Push(const QString& name, QStringView text) {
-        const bool table = name == QLatin1String("table");
+    /// Closes the innermost open element; `writeClose` writes its close tag if it was kept.
+    void Pop(bool writeClose) {
+        const Element& top = m_open.back();
+        const int at = static_cast<int>(m_open.size()) - 1;
+        const bool kept = at < m_kept;
+        if (kept && writeClose) {
+            m_out += QLatin1String("</") + m_names.Name(top.name) + QLatin1Char('>');
+        }
+        if (top.name == kTable) {
+            --m_tables;
+        }
+        if (kept && m_names.HoldsRawText(top.name)) {
+            --m_rawText;
+        }
+        m_topOf[static_cast<size_t>(top.name)] = top.sameBelow;
+        if (!m_stops.empty() && m_stops.back() == at) {
+            m_stops.pop_back();
+        }
+        m_open.pop_back();
+        m_kept = std::min(m_kept, at);
+    }
+
+    void Push(int name, QStringView text) {
+        const bool table = name == kTable;
         const bool kept =
             InsideKept() && static_cast<int>(m_open.size()) < kMaxNesting && (!table || m_tables < kMaxTableNesting);
         if (kept) {
             m_out += text;
+            ++m_kept;
         }
-        m_open.push_back({name, kept});
+        if (m_topOf.size() < static_cast<size_t>(m_names.Count())) {
+            m_topOf.resize(static_cast<size_t>(m_names.Count()), -1);
+        }
+        const int at = static_cast<int>(m_open.size());
+        if (m_names.StopsParagraphClosing(name)) {
+            m_stops.push_back(at);
+        }
+        m_open.push_back({name, m_topOf[static_cast<size_t>(name)]});
+        m_topOf[static_cast<size_t>(name)] = at;
         m_tables += table ? 1 : 0;
-        m_rawText += HoldsRawText(name) ? 1 : 0;
+        // One whose tags are left out holds running text for the reader, and gets breaks.
+        if (kept && m_names.HoldsRawText(name) && m_rawText++ == 0) {
+            m_rawFrom = m_pos - text.size();
+        }
     }
 
-    void OpenTag(const QString& name, QStringView text, bool selfClosed) {
-        if (HoldsNothing(name)) {
+    void OpenTag(int name, QStringView text, bool selfClosed) {
+        if (m_names.HoldsNothing(name)) {
             m_out += text; // adds no depth, wherever it stands
             return;
         }
@@ -221,22 +329,19 @@ class Limiter {
             return;
         }
         // A stray cell opens the row and table it implies, a stray row its table.
-        if (name == QLatin1String("td") && FindOpen(u"tr") < 0) {
-            Push(QStringLiteral("table"), u"<table>");
-            Push(QStringLiteral("tr"), u"<tr>");
-        } else if (name == QLatin1String("tr") && FindOpen(u"table") < 0) {
-            Push(QStringLiteral("table"), u"<table>");
+        if (name == kTd && FindOpen(kTr) < 0) {
+            Push(kTable, u"<table>");
+            Push(kTr, u"<tr>");
+        } else if (name == kTr && FindOpen(kTable) < 0) {
+            Push(kTable, u"<table>");
         }
-        if (name == QLatin1String("p")) {
+        if (name == kP) {
             // A paragraph closes the inline elements it stands in and the paragraph around them.
-            qsizetype k = static_cast<qsizetype>(m_open.size()) - 1;
-            while (k >= 0 && !StopsParagraphClosing(m_open[static_cast<size_t>(k)].name)) {
-                --k;
-            }
-            if (k >= 0 && m_open[static_cast<size_t>(k)].name == QLatin1String("p")) {
+            const qsizetype k = m_stops.empty() ? -1 : m_stops.back();
+            if (k >= 0 && m_open[static_cast<size_t>(k)].name == kP) {
                 CloseDownTo(k);
             }
-        } else if (name == QLatin1String("li") && !m_open.empty() && m_open.back().name == name) {
+        } else if (name == kLi && !m_open.empty() && m_open.back().name == name) {
             CloseDownTo(static_cast<qsizetype>(m_open.size()) - 1);
         }
         while (!m_open.empty() && !AllowedIn(name, m_open.back().name)) {
@@ -245,7 +350,7 @@ class Limiter {
         Push(name, text);
     }
 
-    void CloseTag(const QString& name, QStringView text) {
+    void CloseTag(int name, QStringView text) {
         const qsizetype at = FindOpen(name);
         if (at < 0) {
             if (InsideKept()) {
@@ -253,13 +358,12 @@ class Limiter {
             }
             return;
         }
-        const bool kept = m_open[static_cast<size_t>(at)].kept;
+        const bool kept = at < m_kept;
         CloseDownTo(at + 1);
         if (kept) {
             m_out += text;
         }
-        m_open[static_cast<size_t>(at)].kept = false; // its close tag is written
-        CloseDownTo(at);
+        Pop(false); // its close tag is written
     }
 
     void TextCharacter() {
@@ -285,22 +389,51 @@ class Limiter {
         }
         m_out += QStringView(m_in).mid(m_pos, length);
         m_pos += length;
+        m_endsClean = true;
+        if ((c == QLatin1Char('\n') || c == QLatin1Char('\r')) && m_rawText == 0) {
+            m_lastLineEnd = m_pos;
+        }
     }
 
     const QString& m_in;
     const qsizetype m_n;
     QString m_out;
     qsizetype m_pos = 0;
+    Names m_names;
     std::vector<Element> m_open;
-    int m_tables = 0;  // tables among the open elements
-    int m_rawText = 0; // style sheets, scripts and titles among them
-    int m_run = 0;     // characters since the last blank
+    int m_kept = 0;           // the open elements whose tags are written: always the outermost ones
+    std::vector<int> m_topOf; // by name: the nearest open element of that name, -1 for none
+    std::vector<int> m_stops; // the open elements that stop a paragraph's closing, outermost first
+    int m_tables = 0;         // tables among the open elements
+    int m_rawText = 0;        // style sheets, scripts and titles among them, of those kept
+    int m_run = 0;            // characters since the last blank
+    // How the page ends, for CleanEnd.
+    bool m_endsClean = true;     // the last tag or comment was ended
+    qsizetype m_lastLineEnd = 0; // after the last line end in running text
+    qsizetype m_openFrom = 0;    // where the tag or comment left open began
+    qsizetype m_rawFrom = 0;     // where the outermost style sheet, script or title open began
 };
 
 } // namespace
 
 QString LimitPageStructure(const QString& html) {
     return Limiter(html).Run();
+}
+
+QString LimitPagePart(const QString& part, const QString& after) {
+    Limiter whole(part);
+    QString out = whole.Run();
+    const qsizetype end = whole.CleanEnd();
+    if (end == part.size()) {
+        out += whole.CloseAll();
+    } else {
+        const QString shorter = part.left(end);
+        Limiter cut(shorter);
+        out = cut.Run();
+        out += cut.CloseAll();
+    }
+    out += after;
+    return out;
 }
 
 } // namespace platform

@@ -11,7 +11,10 @@
 //       "<div>" x 5000 + "x" + "</div>" x 5000  ->  the first kMaxNesting <div>s, then "x"
 // - a run of more than kBreakEvery characters without a blank gets an invisible break
 //   opportunity (U+200B) after every kBreakEvery of them (never inside a tag, an entity, a style
-//   sheet, a script or the title).
+//   sheet, a script or the title; but a style sheet whose tags were left out is running text).
+//
+// Every step costs time independent of how many elements are open, so that the whole takes
+// time linear in the page's size, and what it gives passes through it again unchanged.
 //
 // The nesting follows the HTML reader's own rules where they bear on depth: <img>, <br>, <hr>,
 // <meta> and any tag written with "/" hold nothing; a <p> or <li> closes an open one right
@@ -28,5 +31,12 @@ constexpr int kMaxTableNesting = 8;
 constexpr int kBreakEvery = 256;
 
 QString LimitPageStructure(const QString& html);
+
+/// The same for the first part of a page too large to show whole, with `after` (a notice) shown
+/// after it whatever the part leaves open: the part ends at its end when that stands in running
+/// text, else at its last line end in running text (not in a tag, a comment, a style sheet, a
+/// script or the title), else where what it leaves open began; every element still open there
+/// is closed, then `after` follows.
+QString LimitPagePart(const QString& part, const QString& after);
 
 } // namespace platform

@@ -1,6 +1,6 @@
 // The copy dialog: the HTML export of a 10 MB page, and the text export and the clipboard copy
-// of the whole text of a page just under the largest the view shows (4 MB; a larger page shows
-// only the view's notice), each through the dialog's own "OK" handler, beside a plain read and write of
+// of the whole text of a page just under the most the view shows (4 MB; of a larger page it
+// shows only the first part), each through the dialog's own "OK" handler, beside a plain read and write of
 // the same bytes in the same run (subject and floor alternate iteration by iteration). The HTML
 // export must stay within 1.5 times its floor. Also, for information, CountPrintPages of a page
 // of about 200 sheets on an A4 PDF printer.

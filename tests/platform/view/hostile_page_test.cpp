@@ -1,6 +1,7 @@
 // The view against hostile pages: pictures and style sheets named in every address form and
 // pointing at pipes and devices, pages too large to lay out, and nesting of every kind.
 
+#include "collection/file_io.h"
 #include "platform/html_view.h"
 #include "platform/page_structure.h"
 
@@ -261,20 +262,94 @@ TEST_F(HostilePage, OverlongWordIsShownWholeAndCopiedWithoutBreaks) {
 
 // ---- pages too large to lay out --------------------------------------------------------------
 
-TEST_F(HostilePage, PageOverTheLimitShowsTheNoticeInItsPlace) {
-    std::string bytes = "<p>Comeco</p>";
-    bytes.resize(THtmlView::kMaxPageBytes + 1, 'x');
+const QString kCutNotice = QString::fromUtf8("Esta p\xC3\xA1gina \xC3\xA9 grande demais para ser mostrada inteira: o "
+                                             "resto dela n\xC3\xA3o \xC3\xA9 mostrado.\n"
+                                             "O programa mostra p\xC3\xA1ginas de at\xC3\xA9 4 MB.");
+
+struct CutCase {
+    const char* name;
+    const char* head; // then lines "[L<n>]" + line + "[E<n>]" + lineEnd, from 0, past the limit
+    const char* line;
+    const char* lineEnd;
+    bool linesShown; // false: the head leaves a comment or a quoted value open, which hides them
+};
+
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class PageOverTheLimit : public HostilePage, public ::testing::WithParamInterface<CutCase> {};
+
+TEST_P(PageOverTheLimit, ShowsItsFirstLinesAndThenTheNotice) {
+    // The result page of a frequent word is the common case: shown up to the last line that
+    // ends within the limit, then the notice in paragraphs of its own.
+    const CutCase& c = GetParam();
+    std::string bytes = std::string("<p>Antes</p>") + c.head;
+    int lastShown = -1;
+    for (int n = 0; bytes.size() < THtmlView::kMaxPageBytes + 100000; ++n) {
+        bytes += "[L" + std::to_string(n) + "]" + c.line + "[E" + std::to_string(n) + "]" + c.lineEnd;
+        lastShown = bytes.size() <= THtmlView::kMaxPageBytes ? n : lastShown;
+    }
     const std::string big = Write("big.htm", bytes);
     view.OpenDocumentFile(big);
     EXPECT_EQ(view.DocumentFileName(), big);
-    EXPECT_FALSE(Text().contains(QStringLiteral("Comeco")));
-    EXPECT_TRUE(Text().contains(QString::fromUtf8("grande demais para ser mostrada")));
-    EXPECT_TRUE(Text().contains(QString::fromUtf8("at\xC3\xA9 4 MB")));
+    const QString text = Text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Antes")));
+    EXPECT_TRUE(text.endsWith(kCutNotice)) << text.right(300).toStdString();
+    const QString shown = text.left(text.size() - kCutNotice.size()).trimmed();
+    EXPECT_EQ(shown.endsWith(QStringLiteral("[E%1]").arg(lastShown)), c.linesShown) << shown.right(100).toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("[L%1]").arg(lastShown + 1)));
+    const QTextBlock notice = view.document()->lastBlock();
+    EXPECT_EQ(notice.textList(), nullptr);
+    EXPECT_EQ(view.document()->frameAt(notice.position()), view.document()->rootFrame());
+    EXPECT_EQ(collection::ReadWholeFile(big), bytes); // the file stays as it was
+}
 
-    bytes.resize(THtmlView::kMaxPageBytes);
-    const std::string atLimit = Write("limit.htm", bytes);
-    view.OpenDocumentFile(atLimit);
+INSTANTIATE_TEST_SUITE_P(
+    Pages, PageOverTheLimit,
+    ::testing::Values(CutCase{.name = "resultPageLines",
+                              .head = "<h1>Resultado da Busca</h1>\r\n",
+                              .line = "<p><li><a href=\"a\\01.htm\">Artigo</a></li><br><b>Categoria:</b> Teste",
+                              .lineEnd = "\r\n",
+                              .linesShown = true},
+                      CutCase{.name = "tableLeftOpenWithLoneLf",
+                              .head = "<table><tr><td>\n",
+                              .line = "<p>linha da tabela",
+                              .lineEnd = "\n",
+                              .linesShown = true},
+                      CutCase{.name = "commentLeftOpen",
+                              .head = "<!-- ",
+                              .line = "linha comentada",
+                              .lineEnd = "\r\n",
+                              .linesShown = false},
+                      CutCase{.name = "quotedValueLeftOpen",
+                              .head = "<p title=\"",
+                              .line = "linha de um valor",
+                              .lineEnd = "\r\n",
+                              .linesShown = false}),
+    [](const ::testing::TestParamInfo<CutCase>& info) { return std::string(info.param.name); });
+
+/// "<p>Comeco</p>", then short paragraphs on one line, then "<p>Fim</p>": `bytes` in all.
+std::string OneLinePage(std::size_t bytes) {
+    std::string page = "<p>Comeco</p>";
+    while (page.size() + 20 < bytes) {
+        page += "<p>texto corrido</p>";
+    }
+    page.resize(bytes - 10, ' ');
+    return page + "<p>Fim</p>";
+}
+
+TEST_F(HostilePage, PageWithoutALineEndIsCutAtTheLimit) {
+    view.OpenDocumentFile(Write("line.htm", OneLinePage(THtmlView::kMaxPageBytes + 100)));
     EXPECT_TRUE(Text().startsWith(QStringLiteral("Comeco")));
+    EXPECT_FALSE(Text().contains(QStringLiteral("Fim")));
+    EXPECT_TRUE(Text().endsWith(kCutNotice));
+}
+
+TEST_F(HostilePage, PageAtTheLimitIsShownWhole) {
+    view.OpenDocumentFile(Write("limit.htm", OneLinePage(THtmlView::kMaxPageBytes)));
+    EXPECT_TRUE(Text().startsWith(QStringLiteral("Comeco")));
+    EXPECT_TRUE(Text().endsWith(QStringLiteral("Fim")));
 }
 
 TEST_F(HostilePage, PipeOrFolderInPlaceOfAPageIsMissing) {

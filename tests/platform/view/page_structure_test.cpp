@@ -30,6 +30,8 @@ class PageStructureTest : public ::testing::TestWithParam<ShapeCase> {};
 
 TEST_P(PageStructureTest, GivesTheReaderThisPage) {
     EXPECT_EQ(LimitPageStructure(GetParam().page).toStdString(), GetParam().expected.toStdString());
+    // What it gives is within its limits by its own count.
+    EXPECT_EQ(LimitPageStructure(GetParam().expected).toStdString(), GetParam().expected.toStdString());
 }
 
 const QString kBreak(QChar(0x200B));
@@ -81,7 +83,10 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("<title>") + Repeat("t", kBreakEvery + 1) + QStringLiteral("</title><style>") +
                       Repeat("s", kBreakEvery + 1) + QStringLiteral("</style>"),
                   QStringLiteral("<title>") + Repeat("t", kBreakEvery + 1) + QStringLiteral("</title><style>") +
-                      Repeat("s", kBreakEvery + 1) + QStringLiteral("</style>")}),
+                      Repeat("s", kBreakEvery + 1) + QStringLiteral("</style>")},
+        ShapeCase{"styleSheetWhoseTagsAreLeftOutGetsBreaks",
+                  Repeat("<div>", kMaxNesting) + QStringLiteral("<style>") + Repeat("s", kBreakEvery + 1),
+                  Repeat("<div>", kMaxNesting) + Repeat("s", kBreakEvery) + kBreak + QStringLiteral("s")}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 } // namespace
