@@ -22,7 +22,6 @@ class QPrinter;
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -120,9 +119,6 @@ class THtmlView : public QTextBrowser, public collection::DocumentView {
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
-    /// The bytes of a page's resource through the view's one road: local files only, resolved
-    /// against the page's folder, regular files of at most kMaxResourceBytes; nothing otherwise.
-    std::optional<QByteArray> ReadResource(const QUrl& name) const;
     /// `cutNotice`, when given, follows the shown part of a page cut short (LimitPagePart).
     void ShowPage(const QString& html, const std::string& name, const std::string& folder, bool keepScroll,
                   const QString& cutNotice = QString());
