@@ -13,6 +13,7 @@
 // A summary table with the ratios and PASS/FAIL follows the usual benchmark output.
 
 #include "app/editions.h"
+#include "bench/bench_timing.h"
 #include "bench/collection_generator.h"
 #include "collection/article_lists.h"
 #include "collection/find_key.h"
@@ -50,7 +51,10 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::Since;
+using bench::Timed;
 
 constexpr std::size_t kLoadArticles = 1'000'000;
 constexpr std::size_t kSearchArticles = 100'000;
@@ -60,16 +64,6 @@ constexpr double kMemoryTarget = 1.0;
 constexpr double kSearchTarget = 0.15;
 constexpr double kRgTarget = 1.0;
 constexpr double kFindKeyTargetMicros = 10.0;
-
-double Since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-template <class F> double Timed(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return Since(start);
-}
 
 /// Runs the steps in order, and in the reverse order on every other call, so that no step
 /// always runs on a page cache the one before it has just warmed.
@@ -108,15 +102,6 @@ struct PerCall {
 std::map<std::string, PerCall> g_perCall;
 
 std::vector<std::string> g_errors;
-
-double Median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 // ---- collections and their loaded lists, made once per process -------------------------------
 

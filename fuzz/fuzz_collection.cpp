@@ -18,6 +18,7 @@
 #include "collection/search.h"
 #include "collection/search_key.h"
 #include "collection/view.h"
+#include "fuzz/fuzz_check.h"
 #include "tests/collection/collection_fixture.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -34,14 +35,6 @@
 #include <unistd.h>
 
 namespace {
-
-#define FUZZ_CHECK(condition)                                                                                          \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);                         \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (0)
 
 // ---- lines -----------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 // through all open elements at every tag) takes far longer than the time-out; the others take
 // the rest as it stands.
 
+#include "fuzz/fuzz_check.h"
 #include "platform/cp1252.h"
 #include "platform/page_source.h"
 #include "platform/page_structure.h"
@@ -22,14 +23,6 @@
 #include <string_view>
 
 namespace {
-
-#define FUZZ_CHECK(condition)                                                                                          \
-    do {                                                                                                               \
-        if (!(condition)) {                                                                                            \
-            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);                         \
-            std::abort();                                                                                              \
-        }                                                                                                              \
-    } while (0)
 
 constexpr qsizetype kRepeatedSize = 256 * 1024;
 

@@ -6,6 +6,7 @@
 // of about 200 sheets on an A4 PDF printer.
 
 #include "app/edition_forms.h"
+#include "bench/bench_timing.h"
 #include "collection/file_io.h"
 #include "controls/Lblfocus.h"
 #include "forms/zore_copiar.h"
@@ -33,23 +34,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::Timed;
 constexpr double kHtmlExportTarget = 1.5;
-
-template <class F> double Timed(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 /// Answers the save dialog with the file type and target set here; every box closes at once.
 class BenchModal : public platform::ModalHost {

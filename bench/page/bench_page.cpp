@@ -8,6 +8,7 @@
 // The preparation is what the view does with a page file's bytes before its HTML reader sees
 // them: DecodePage, MarkStyleSheetLinks and LimitPageStructure.
 
+#include "bench/bench_timing.h"
 #include "collection/file_io.h"
 #include "platform/html_view.h"
 #include "platform/page_source.h"
@@ -30,25 +31,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Median;
+using bench::Timed;
 constexpr std::size_t kPageBytes = 4u * 1024 * 1024;
 constexpr double kPreparationTarget = 2.0;
 constexpr double kLargePageTarget = 1.3;
-
-template <class F> double Timed(F&& f) {
-    const auto start = Clock::now();
-    f();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-double Median(std::vector<double> values) {
-    if (values.empty()) {
-        return 0;
-    }
-    std::sort(values.begin(), values.end());
-    const std::size_t mid = values.size() / 2;
-    return values.size() % 2 == 1 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
-}
 
 /// `unit(i)` for i = 0, 1, ... until the page holds `bytes`, then cut to exactly that.
 std::string Fill(std::size_t bytes, const std::function<std::string(std::size_t)>& unit) {
