@@ -193,7 +193,7 @@ TEST_F(CopyTest, dialog_isDeclaredHiddenWithItsCaptionSizesAndComponents) {
     const Qt::WindowFlags flags = d.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    // The colours and fonts of each edition's look: test_editions.cpp.
+    // The colours and fonts of each edition's look: editions_test.cpp.
 
     platform::TRadioGroup& radio = *d.radioCopia;
     EXPECT_EQ(radio.geometry(), QRect(0, 0, 227, 81));

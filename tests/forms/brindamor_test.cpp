@@ -1,7 +1,7 @@
 // The second edition's windows, offscreen: start-up with its creation order and failures, the
 // declared layout, the command bar (page labels, "Sair"), hover colours, the splitter rule, the
 // search through Enter, and the status window. What both editions do alike (the copy dialog's
-// look, copy, print, the context menu, back and forward) is in test_editions.cpp.
+// look, copy, print, the context menu, back and forward) is in editions_test.cpp.
 
 #include "app/editions.h"
 #include "app/program.h"
