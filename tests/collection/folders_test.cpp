@@ -104,18 +104,46 @@ TEST_P(FileErrorTest, NamesTheFileAsTheFileSystemSawIt) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, FileErrorTest,
-    ::testing::Values(
-        FileErrorCase{"missingTwin", "output/dados/a\\beta.htm.txt", false, "", "Cannot open file ",
-                      "output/dados/a/beta.htm.txt"},
-        FileErrorCase{"missingList", "output/lista_nome.txt", false, "", "Cannot open file ", "output/lista_nome.txt"},
-        FileErrorCase{"folder", "output/dados\\a\\3f", false, "folder", "Cannot open file ", "output/dados/a/3f"},
-        FileErrorCase{"fifo", "output\\fifo", false, "fifo", "Cannot open file ", "output/fifo"},
-        FileErrorCase{"createInMissingFolder", "output\\nowhere\\search.html", true, "", "Cannot create file ",
-                      "output/nowhere/search.html"},
-        FileErrorCase{"createOverFolder", "output\\dados\\b", true, "folder", "Cannot create file ", "output/dados/b"}),
-    [](const ::testing::TestParamInfo<FileErrorCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, FileErrorTest,
+                         ::testing::Values(FileErrorCase{.name = "missingTwin",
+                                                         .stored = "output/dados/a\\beta.htm.txt",
+                                                         .write = false,
+                                                         .prepared = "",
+                                                         .message = "Cannot open file ",
+                                                         .shown = "output/dados/a/beta.htm.txt"},
+                                           FileErrorCase{.name = "missingList",
+                                                         .stored = "output/lista_nome.txt",
+                                                         .write = false,
+                                                         .prepared = "",
+                                                         .message = "Cannot open file ",
+                                                         .shown = "output/lista_nome.txt"},
+                                           FileErrorCase{.name = "folder",
+                                                         .stored = "output/dados\\a\\3f",
+                                                         .write = false,
+                                                         .prepared = "folder",
+                                                         .message = "Cannot open file ",
+                                                         .shown = "output/dados/a/3f"},
+                                           FileErrorCase{.name = "fifo",
+                                                         .stored = "output\\fifo",
+                                                         .write = false,
+                                                         .prepared = "fifo",
+                                                         .message = "Cannot open file ",
+                                                         .shown = "output/fifo"},
+                                           FileErrorCase{.name = "createInMissingFolder",
+                                                         .stored = "output\\nowhere\\search.html",
+                                                         .write = true,
+                                                         .prepared = "",
+                                                         .message = "Cannot create file ",
+                                                         .shown = "output/nowhere/search.html"},
+                                           FileErrorCase{.name = "createOverFolder",
+                                                         .stored = "output\\dados\\b",
+                                                         .write = true,
+                                                         .prepared = "folder",
+                                                         .message = "Cannot create file ",
+                                                         .shown = "output/dados/b"}),
+                         [](const ::testing::TestParamInfo<FileErrorCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(FileAccessTest, WriteWholeFileReplacesTheContent) {
     TempDataFolder dir;

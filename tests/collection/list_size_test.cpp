@@ -109,15 +109,32 @@ TEST_P(ListGrowsAfterItsOpen, IsReadWhole) {
     EXPECT_TRUE(grew) << "the later list was never opened";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, ListGrowsAfterItsOpen,
-    ::testing::Values(GrowCase{"namesWhilePathsOpen", false, "lista_nome.txt", "filemd5.txt"},
-                      GrowCase{"namesWhileCategoriesOpen", false, "lista_nome.txt", "lista_atuacao.txt"},
-                      GrowCase{"pathsWhileCategoriesOpen", false, "filemd5.txt", "lista_atuacao.txt"},
-                      GrowCase{"secondEditionNamesWhileRegionsOpen", true, "lista_nome.txt", "lista_regiao.txt"},
-                      GrowCase{"secondEditionDatesWhilePathsOpen", true, "lista_data.txt", "filemd5.txt"},
-                      GrowCase{"secondEditionTypesWhileRegionsOpen", true, "lista_atuacao.txt", "lista_regiao.txt"}),
-    [](const ::testing::TestParamInfo<GrowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lists, ListGrowsAfterItsOpen,
+                         ::testing::Values(GrowCase{.name = "namesWhilePathsOpen",
+                                                    .secondEdition = false,
+                                                    .grows = "lista_nome.txt",
+                                                    .openedBy = "filemd5.txt"},
+                                           GrowCase{.name = "namesWhileCategoriesOpen",
+                                                    .secondEdition = false,
+                                                    .grows = "lista_nome.txt",
+                                                    .openedBy = "lista_atuacao.txt"},
+                                           GrowCase{.name = "pathsWhileCategoriesOpen",
+                                                    .secondEdition = false,
+                                                    .grows = "filemd5.txt",
+                                                    .openedBy = "lista_atuacao.txt"},
+                                           GrowCase{.name = "secondEditionNamesWhileRegionsOpen",
+                                                    .secondEdition = true,
+                                                    .grows = "lista_nome.txt",
+                                                    .openedBy = "lista_regiao.txt"},
+                                           GrowCase{.name = "secondEditionDatesWhilePathsOpen",
+                                                    .secondEdition = true,
+                                                    .grows = "lista_data.txt",
+                                                    .openedBy = "filemd5.txt"},
+                                           GrowCase{.name = "secondEditionTypesWhileRegionsOpen",
+                                                    .secondEdition = true,
+                                                    .grows = "lista_atuacao.txt",
+                                                    .openedBy = "lista_regiao.txt"}),
+                         [](const ::testing::TestParamInfo<GrowCase>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace collection

@@ -138,57 +138,96 @@ std::vector<ScanCase> Cases() {
     const std::pair<const char*, std::size_t> places[] = {{"First", 0}, {"Middle", 4}, {"Last", kArticles - 1}};
     for (const auto& [kind, twin] : kinds) {
         for (const auto& [place, at] : places) {
-            cases.push_back({std::string(kind) + "At" + place,
-                             false,
-                             "NEEDLE",
-                             Plain(kArticles),
-                             {{at, twin}},
-                             SIZE_MAX,
-                             static_cast<int>(at)});
+            cases.push_back({.name = std::string(kind) + "At" + place,
+                             .secondEdition = false,
+                             .query = "NEEDLE",
+                             .articles = Plain(kArticles),
+                             .changed = {{at, twin}},
+                             .pathLines = SIZE_MAX,
+                             .failAt = static_cast<int>(at)});
         }
     }
-    cases.push_back({"ShortPathListAtFirst", false, "NEEDLE", Plain(kArticles), {}, 0, 0});
-    cases.push_back({"ShortPathListAtMiddle", false, "NEEDLE", Plain(kArticles), {}, 4, 4});
-    cases.push_back({"ShortPathListAtLast", false, "NEEDLE", Plain(kArticles), {}, kArticles - 1, kArticles - 1});
-    cases.push_back({"LaterFailureFinishesFirst",
-                     false,
-                     "NEEDLE",
-                     Plain(kArticles),
-                     {{1, Twin::Missing}, {2, Twin::LiveFifo}, {6, Twin::Missing}},
-                     SIZE_MAX,
-                     1,
-                     HoldFirstChunk});
+    cases.push_back({.name = "ShortPathListAtFirst",
+                     .secondEdition = false,
+                     .query = "NEEDLE",
+                     .articles = Plain(kArticles),
+                     .changed = {},
+                     .pathLines = 0,
+                     .failAt = 0});
+    cases.push_back({.name = "ShortPathListAtMiddle",
+                     .secondEdition = false,
+                     .query = "NEEDLE",
+                     .articles = Plain(kArticles),
+                     .changed = {},
+                     .pathLines = 4,
+                     .failAt = 4});
+    cases.push_back({.name = "ShortPathListAtLast",
+                     .secondEdition = false,
+                     .query = "NEEDLE",
+                     .articles = Plain(kArticles),
+                     .changed = {},
+                     .pathLines = kArticles - 1,
+                     .failAt = kArticles - 1});
+    cases.push_back({.name = "LaterFailureFinishesFirst",
+                     .secondEdition = false,
+                     .query = "NEEDLE",
+                     .articles = Plain(kArticles),
+                     .changed = {{1, Twin::Missing}, {2, Twin::LiveFifo}, {6, Twin::Missing}},
+                     .pathLines = SIZE_MAX,
+                     .failAt = 1,
+                     .beforeArticle = HoldFirstChunk});
+    cases.push_back({.name = "SlowFirstChunkWithoutFailure",
+                     .secondEdition = false,
+                     .query = "NEEDLE",
+                     .articles = Plain(kArticles),
+                     .changed = {},
+                     .pathLines = SIZE_MAX,
+                     .failAt = -1,
+                     .beforeArticle = HoldFirstChunk});
     cases.push_back(
-        {"SlowFirstChunkWithoutFailure", false, "NEEDLE", Plain(kArticles), {}, SIZE_MAX, -1, HoldFirstChunk});
-    cases.push_back({"BreakKinds", false, "NEEDLE",
-                     WithTwins({"A\nB NEEDLE\nC\n", "A\rB NEEDLE\rC", "A\n\rB NEEDLE\n\rC", "", "X\0NEEDLE\r\n"s,
+        {.name = "BreakKinds",
+         .secondEdition = false,
+         .query = "NEEDLE",
+         .articles = WithTwins({"A\nB NEEDLE\nC\n", "A\rB NEEDLE\rC", "A\n\rB NEEDLE\n\rC", "", "X\0NEEDLE\r\n"s,
                                 "NEEDLE", "A\r\r\nNEEDLE\r\n", "NO WORD\r\n", "\r\nNEEDLE"})});
-    cases.push_back({"QueryWithBreakBytes", false, "B\r\nC", WithTwins({"A\nB\nC\n", "B\rC", "B\r\nC", "BC"})});
-    cases.push_back({"LargerThanAnyBuffer",
-                     false,
-                     "NEEDLE",
-                     WithTwins({"NEEDLE\r\n", "", "NEEDLE\n", "", "x"}),
-                     {},
-                     SIZE_MAX,
-                     -1,
-                     nullptr,
-                     {{1, 20u << 20}, {3, 3u << 20}}});
-    cases.push_back({"LargerThanABlock", false, "NEEDLE", LargerThanABlock()});
-    cases.push_back({"LargerThanABlockQueryWithBreakBytes", false, "BLOCK\r\nLINE", LargerThanABlock()});
-    cases.push_back({"SecondEditionCapWithMissingTwinAfterIt",
-                     true,
-                     "NEEDLE",
-                     CapThenMissing(),
-                     {{101, Twin::Missing}, {105, Twin::LiveFifo}}});
-    cases.push_back({"SecondEditionMissingTwinBeforeTheCap",
-                     true,
-                     "NEEDLE",
-                     CapThenMissing(),
-                     {{99, Twin::Missing}},
-                     SIZE_MAX,
-                     99});
+    cases.push_back({.name = "QueryWithBreakBytes",
+                     .secondEdition = false,
+                     .query = "B\r\nC",
+                     .articles = WithTwins({"A\nB\nC\n", "B\rC", "B\r\nC", "BC"})});
+    cases.push_back({.name = "LargerThanAnyBuffer",
+                     .secondEdition = false,
+                     .query = "NEEDLE",
+                     .articles = WithTwins({"NEEDLE\r\n", "", "NEEDLE\n", "", "x"}),
+                     .changed = {},
+                     .pathLines = SIZE_MAX,
+                     .failAt = -1,
+                     .beforeArticle = nullptr,
+                     .large = {{1, 20u << 20}, {3, 3u << 20}}});
     cases.push_back(
-        {"FirstEditionReadsPastFiftyHits", false, "NEEDLE", CapThenMissing(), {{109, Twin::Missing}}, SIZE_MAX, 109});
+        {.name = "LargerThanABlock", .secondEdition = false, .query = "NEEDLE", .articles = LargerThanABlock()});
+    cases.push_back({.name = "LargerThanABlockQueryWithBreakBytes",
+                     .secondEdition = false,
+                     .query = "BLOCK\r\nLINE",
+                     .articles = LargerThanABlock()});
+    cases.push_back({.name = "SecondEditionCapWithMissingTwinAfterIt",
+                     .secondEdition = true,
+                     .query = "NEEDLE",
+                     .articles = CapThenMissing(),
+                     .changed = {{101, Twin::Missing}, {105, Twin::LiveFifo}}});
+    cases.push_back({.name = "SecondEditionMissingTwinBeforeTheCap",
+                     .secondEdition = true,
+                     .query = "NEEDLE",
+                     .articles = CapThenMissing(),
+                     .changed = {{99, Twin::Missing}},
+                     .pathLines = SIZE_MAX,
+                     .failAt = 99});
+    cases.push_back({.name = "FirstEditionReadsPastFiftyHits",
+                     .secondEdition = false,
+                     .query = "NEEDLE",
+                     .articles = CapThenMissing(),
+                     .changed = {{109, Twin::Missing}},
+                     .pathLines = SIZE_MAX,
+                     .failAt = 109});
     return cases;
 }
 

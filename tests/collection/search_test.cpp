@@ -133,10 +133,13 @@ TEST_P(ExcerptBoundsTest, ExcerptRunsAroundTheFirstOccurrence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExcerptBoundsTest,
-                         ::testing::Values(BoundsCase{50, 1000, 1, 160, 50}, BoundsCase{110, 1000, 1, 220, 110},
-                                           BoundsCase{111, 1000, 1, 220, 111}, BoundsCase{500, 1000, 390, 609, 111},
-                                           BoundsCase{950, 1000, 840, 999, 111}, BoundsCase{100, 150, 1, 150, 100},
-                                           BoundsCase{1, 5, 1, 5, 1}),
+                         ::testing::Values(BoundsCase{.p = 50, .length = 1000, .first = 1, .last = 160, .at = 50},
+                                           BoundsCase{.p = 110, .length = 1000, .first = 1, .last = 220, .at = 110},
+                                           BoundsCase{.p = 111, .length = 1000, .first = 1, .last = 220, .at = 111},
+                                           BoundsCase{.p = 500, .length = 1000, .first = 390, .last = 609, .at = 111},
+                                           BoundsCase{.p = 950, .length = 1000, .first = 840, .last = 999, .at = 111},
+                                           BoundsCase{.p = 100, .length = 150, .first = 1, .last = 150, .at = 100},
+                                           BoundsCase{.p = 1, .length = 5, .first = 1, .last = 5, .at = 1}),
                          [](const ::testing::TestParamInfo<BoundsCase>& info) {
                              return "at" + std::to_string(info.param.p) + "_of" + std::to_string(info.param.length);
                          });

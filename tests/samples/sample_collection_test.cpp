@@ -91,52 +91,66 @@ void PrintTo(const Sample& sample, std::ostream* os) {
 }
 
 const Sample kSamples[] = {
-    {"quarvelo",
-     false,
-     {"lista_nome.txt", "filemd5.txt", "lista_atuacao.txt"},
-     {"principal.htm", "main.css"},
-     app::QuarveloSearch(),
-     {
-         {"on\xE7"
-          "a-pintada",
-          "On\xE7"
-          "a-pintada",
-          "<b>ONCA-PINTADA</b>", ""},
-         {"pinh\xF5"
-          "es",
-          "Arauc\xE1"
-          "ria",
-          "<b>PINHOES</b>", ""},
-         {"CLOROFILA",
-          "Fotoss\xED"
-          "ntese",
-          "<b>CLOROFILA</b>", ""},
-     }},
-    {"brindamor",
-     true,
-     {"lista_nome.txt", "lista_data.txt", "filemd5.txt", "lista_atuacao.txt", "lista_regiao.txt"},
-     {"principal.htm", "main.css", "creditos.html"},
-     app::BrindamorSearch(),
-     {
-         // Date, type and region all given: the date in the link text and again after it.
-         {"pero vaz de caminha", "Descobrimento do Brasil", "<b>PERO VAZ DE CAMINHA</b>",
-          " 22/04/1500 Descobrimento do Brasil</a></li> - 22/04/1500<br>  <b>Tipo:</b> Acontecimento   "
-          "<b>Regi\xE3"
-          "o:</b> Nordeste\r\n"},
-         // No date: two blanks before the name, the suffix starts with the type.
-         {"guarda-chuvas", "Frevo", "<b>GUARDA-CHUVAS</b>",
-          "  Frevo</a></li><br>  <b>Tipo:</b> Cultura   <b>Regi\xE3"
-          "o:</b> Nordeste\r\n"},
-         // Nothing but the name: no suffix at all.
-         {"trios el\xE9tricos", "Carnaval", "<b>TRIOS ELETRICOS</b>", "  Carnaval</a></li>\r\n"},
-         // A date with accented letters, an empty region.
-         {"mAcUnA\xCD"
-          "ma",
-          "Semana de Arte Moderna", "<b>MACUNAIMA</b>",
-          " fevereiro de 1922 Semana de Arte Moderna</a></li> - fevereiro de 1922<br>  <b>Tipo:</b> Cultura   "
-          "<b>Regi\xE3"
-          "o:</b> Sudeste\r\n"},
-     }},
+    {.name = "quarvelo",
+     .chronology = false,
+     .indexLists = {"lista_nome.txt", "filemd5.txt", "lista_atuacao.txt"},
+     .outputPages = {"principal.htm", "main.css"},
+     .search = app::QuarveloSearch(),
+     .searches =
+         {
+             {.query = "on\xE7"
+                       "a-pintada",
+              .name = "On\xE7"
+                      "a-pintada",
+              .excerpt = "<b>ONCA-PINTADA</b>",
+              .linkLine = ""},
+             {.query = "pinh\xF5"
+                       "es",
+              .name = "Arauc\xE1"
+                      "ria",
+              .excerpt = "<b>PINHOES</b>",
+              .linkLine = ""},
+             {.query = "CLOROFILA",
+              .name = "Fotoss\xED"
+                      "ntese",
+              .excerpt = "<b>CLOROFILA</b>",
+              .linkLine = ""},
+         }},
+    {.name = "brindamor",
+     .chronology = true,
+     .indexLists = {"lista_nome.txt", "lista_data.txt", "filemd5.txt", "lista_atuacao.txt", "lista_regiao.txt"},
+     .outputPages = {"principal.htm", "main.css", "creditos.html"},
+     .search = app::BrindamorSearch(),
+     .searches =
+         {
+             // Date, type and region all given: the date in the link text and again after it.
+             {.query = "pero vaz de caminha",
+              .name = "Descobrimento do Brasil",
+              .excerpt = "<b>PERO VAZ DE CAMINHA</b>",
+              .linkLine = " 22/04/1500 Descobrimento do Brasil</a></li> - 22/04/1500<br>  <b>Tipo:</b> Acontecimento   "
+                          "<b>Regi\xE3"
+                          "o:</b> Nordeste\r\n"},
+             // No date: two blanks before the name, the suffix starts with the type.
+             {.query = "guarda-chuvas",
+              .name = "Frevo",
+              .excerpt = "<b>GUARDA-CHUVAS</b>",
+              .linkLine = "  Frevo</a></li><br>  <b>Tipo:</b> Cultura   <b>Regi\xE3"
+                          "o:</b> Nordeste\r\n"},
+             // Nothing but the name: no suffix at all.
+             {.query = "trios el\xE9tricos",
+              .name = "Carnaval",
+              .excerpt = "<b>TRIOS ELETRICOS</b>",
+              .linkLine = "  Carnaval</a></li>\r\n"},
+             // A date with accented letters, an empty region.
+             {.query = "mAcUnA\xCD"
+                       "ma",
+              .name = "Semana de Arte Moderna",
+              .excerpt = "<b>MACUNAIMA</b>",
+              .linkLine =
+                  " fevereiro de 1922 Semana de Arte Moderna</a></li> - fevereiro de 1922<br>  <b>Tipo:</b> Cultura   "
+                  "<b>Regi\xE3"
+                  "o:</b> Sudeste\r\n"},
+         }},
 };
 
 class SampleCollection : public ::testing::TestWithParam<Sample> {

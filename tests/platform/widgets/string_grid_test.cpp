@@ -121,15 +121,22 @@ TEST_P(StringGridKeyTest, keyMovesRaiseClickOnlyWhenTheRowMoves) {
     EXPECT_LT(grid->Row(), grid->TopRow() + kVisibleRows);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, StringGridKeyTest,
-                         ::testing::Values(KeyCase{0, Qt::Key_Down, 1, 1}, KeyCase{5, Qt::Key_Up, 4, 1},
-                                           KeyCase{0, Qt::Key_Up, 0, 0}, KeyCase{999, Qt::Key_Down, 999, 0},
-                                           KeyCase{0, Qt::Key_PageDown, kVisibleRows, 1},
-                                           KeyCase{995, Qt::Key_PageDown, 999, 1}, KeyCase{3, Qt::Key_PageUp, 0, 1},
-                                           KeyCase{0, Qt::Key_PageUp, 0, 0}, KeyCase{0, Qt::Key_End, 999, 1},
-                                           KeyCase{500, Qt::Key_Home, 0, 1}, KeyCase{0, Qt::Key_Home, 0, 0},
-                                           KeyCase{9, Qt::Key_Down, 10, 1}, KeyCase{7, Qt::Key_Right, 7, 0},
-                                           KeyCase{7, Qt::Key_A, 7, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Keys, StringGridKeyTest,
+    ::testing::Values(KeyCase{.startRow = 0, .key = Qt::Key_Down, .row = 1, .clicks = 1},
+                      KeyCase{.startRow = 5, .key = Qt::Key_Up, .row = 4, .clicks = 1},
+                      KeyCase{.startRow = 0, .key = Qt::Key_Up, .row = 0, .clicks = 0},
+                      KeyCase{.startRow = 999, .key = Qt::Key_Down, .row = 999, .clicks = 0},
+                      KeyCase{.startRow = 0, .key = Qt::Key_PageDown, .row = kVisibleRows, .clicks = 1},
+                      KeyCase{.startRow = 995, .key = Qt::Key_PageDown, .row = 999, .clicks = 1},
+                      KeyCase{.startRow = 3, .key = Qt::Key_PageUp, .row = 0, .clicks = 1},
+                      KeyCase{.startRow = 0, .key = Qt::Key_PageUp, .row = 0, .clicks = 0},
+                      KeyCase{.startRow = 0, .key = Qt::Key_End, .row = 999, .clicks = 1},
+                      KeyCase{.startRow = 500, .key = Qt::Key_Home, .row = 0, .clicks = 1},
+                      KeyCase{.startRow = 0, .key = Qt::Key_Home, .row = 0, .clicks = 0},
+                      KeyCase{.startRow = 9, .key = Qt::Key_Down, .row = 10, .clicks = 1},
+                      KeyCase{.startRow = 7, .key = Qt::Key_Right, .row = 7, .clicks = 0},
+                      KeyCase{.startRow = 7, .key = Qt::Key_A, .row = 7, .clicks = 0}));
 
 TEST_F(StringGridTest, settingAnotherRowRaisesClickAndTheSameRowNothing) {
     grid->SetRowCount(1'000'000);

@@ -1,7 +1,7 @@
 // The second edition's windows, offscreen: start-up with its creation order and failures, the
 // declared layout, the command bar (page labels, "Sair"), hover colours, the splitter rule, the
 // search through Enter, and the status window. What both editions do alike (the copy dialog's
-// look, copy, print, the context menu, back and forward) is in test_editions.cpp.
+// look, copy, print, the context menu, back and forward) is in editions_test.cpp.
 
 #include "app/editions.h"
 #include "app/program.h"
@@ -291,17 +291,35 @@ TEST_P(BarLabels, declaredCaptionPlaceFontHintAndHandCursor) {
     EXPECT_TRUE(label->toolTip().isEmpty()) << "the hint is never shown";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Brindamor, BarLabels,
-    ::testing::Values(BarLabelCase{"paginaInicial", &brindamor::TformMain::FocusLabel1, "P\u00E1gina Inicial",
-                                   QRect(1, 1, 128, 24), "principal.htm"},
-                      BarLabelCase{"copiar", &brindamor::TformMain::labelCopiar, "Copiar", QRect(129, 1, 128, 24), ""},
-                      BarLabelCase{"imprimir", &brindamor::TformMain::labelImprimir, "Imprimir", QRect(257, 1, 128, 24),
-                                   ""},
-                      BarLabelCase{"creditos", &brindamor::TformMain::labelCreditos, "Cr\u00E9ditos",
-                                   QRect(385, 1, 128, 24), "creditos.html"},
-                      BarLabelCase{"sair", &brindamor::TformMain::labelSair, "Sair", QRect(-1 - 88, 1, 88, 24), ""}),
-    [](const ::testing::TestParamInfo<BarLabelCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Brindamor, BarLabels,
+                         ::testing::Values(BarLabelCase{.name = "paginaInicial",
+                                                        .label = &brindamor::TformMain::FocusLabel1,
+                                                        .caption = "P\u00E1gina Inicial",
+                                                        .geometry = QRect(1, 1, 128, 24),
+                                                        .hint = "principal.htm"},
+                                           BarLabelCase{.name = "copiar",
+                                                        .label = &brindamor::TformMain::labelCopiar,
+                                                        .caption = "Copiar",
+                                                        .geometry = QRect(129, 1, 128, 24),
+                                                        .hint = ""},
+                                           BarLabelCase{.name = "imprimir",
+                                                        .label = &brindamor::TformMain::labelImprimir,
+                                                        .caption = "Imprimir",
+                                                        .geometry = QRect(257, 1, 128, 24),
+                                                        .hint = ""},
+                                           BarLabelCase{.name = "creditos",
+                                                        .label = &brindamor::TformMain::labelCreditos,
+                                                        .caption = "Cr\u00E9ditos",
+                                                        .geometry = QRect(385, 1, 128, 24),
+                                                        .hint = "creditos.html"},
+                                           BarLabelCase{.name = "sair",
+                                                        .label = &brindamor::TformMain::labelSair,
+                                                        .caption = "Sair",
+                                                        .geometry = QRect(-1 - 88, 1, 88, 24),
+                                                        .hint = ""}),
+                         [](const ::testing::TestParamInfo<BarLabelCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- Hover colours -------------------------------------------------------------------------
 
@@ -329,12 +347,27 @@ TEST_P(HoverLabels, enterSilverLeaveF4_sizeNeverChanges) {
 
 INSTANTIATE_TEST_SUITE_P(
     Brindamor, HoverLabels,
-    ::testing::Values(BarLabelCase{"paginaInicial", &brindamor::TformMain::FocusLabel1, "", {}, ""},
-                      BarLabelCase{"copiar", &brindamor::TformMain::labelCopiar, "", {}, ""},
-                      BarLabelCase{"imprimir", &brindamor::TformMain::labelImprimir, "", {}, ""},
-                      BarLabelCase{"creditos", &brindamor::TformMain::labelCreditos, "", {}, ""},
-                      BarLabelCase{"sair", &brindamor::TformMain::labelSair, "", {}, ""},
-                      BarLabelCase{"ok", nullptr, "", {}, ""}),
+    ::testing::Values(
+        BarLabelCase{.name = "paginaInicial",
+                     .label = &brindamor::TformMain::FocusLabel1,
+                     .caption = "",
+                     .geometry = {},
+                     .hint = ""},
+        BarLabelCase{
+            .name = "copiar", .label = &brindamor::TformMain::labelCopiar, .caption = "", .geometry = {}, .hint = ""},
+        BarLabelCase{.name = "imprimir",
+                     .label = &brindamor::TformMain::labelImprimir,
+                     .caption = "",
+                     .geometry = {},
+                     .hint = ""},
+        BarLabelCase{.name = "creditos",
+                     .label = &brindamor::TformMain::labelCreditos,
+                     .caption = "",
+                     .geometry = {},
+                     .hint = ""},
+        BarLabelCase{
+            .name = "sair", .label = &brindamor::TformMain::labelSair, .caption = "", .geometry = {}, .hint = ""},
+        BarLabelCase{.name = "ok", .label = nullptr, .caption = "", .geometry = {}, .hint = ""}),
     [](const ::testing::TestParamInfo<BarLabelCase>& info) { return std::string(info.param.name); });
 
 // ---- The splitter rule ---------------------------------------------------------------------

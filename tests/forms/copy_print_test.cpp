@@ -193,7 +193,7 @@ TEST_F(CopyTest, dialog_isDeclaredHiddenWithItsCaptionSizesAndComponents) {
     const Qt::WindowFlags flags = d.windowFlags();
     EXPECT_TRUE(flags & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    // The colours and fonts of each edition's look: test_editions.cpp.
+    // The colours and fonts of each edition's look: editions_test.cpp.
 
     platform::TRadioGroup& radio = *d.radioCopia;
     EXPECT_EQ(radio.geometry(), QRect(0, 0, 227, 81));
@@ -315,20 +315,58 @@ TEST_P(ExportBytes, export_writesTheFileByteForByte_withoutAMessage) {
 INSTANTIATE_TEST_SUITE_P(
     Copy, ExportBytes,
     ::testing::Values(
-        ExportCase{"htmlLoneLfAndNoLastBreak", "<html>\n<body>\n<p>Um</p>\n</body>\n</html>", 1, "a.html",
-                   "<html>\r\n<body>\r\n<p>Um</p>\r\n</body>\r\n</html>\r\n"},
-        ExportCase{"htmlEndingInABreak", "<p>a</p>\r<p>b</p>\r\n", 1, "a.html", "<p>a</p>\r\n<p>b</p>\r\n"},
-        ExportCase{"htmlBytesUnchanged", "<p>S\xE3o \x80 <a href=\"x\\y.htm\">z</a></p>", 1, "a.html",
-                   "<p>S\xE3o \x80 <a href=\"x\\y.htm\">z</a></p>\r\n"},
-        ExportCase{"htmlOfATextPageIsEmpty", nullptr, 1, "a.html", ""},
-        ExportCase{"htmlChosenWithTxtTyped", "<p>Um</p>", 1, "a.txt", "<p>Um</p>\r\n"},
-        ExportCase{"textTwoParagraphs", "<p>Linha um</p><p>Linha dois</p>", 2, "a.txt", "Linha um\r\nLinha dois\r\n"},
-        ExportCase{"textChosenWithHtmlTyped", "<p>Um</p>", 2, "a.html", "Um\r\n"},
-        ExportCase{"textOfAPageWithCrLfBreaks", "<body>\r\n<p>Linha\r\num</p>\r\n<p>Linha dois </p>\r\n</body>\r\n", 2,
-                   "a.txt", "Linha um\r\nLinha dois\r\n"},
-        ExportCase{"textIn1252", "<p>S&atilde;o &euro; &#x81;</p>", 2, "a.txt", "S\xE3o \x80 \x81\r\n"},
-        ExportCase{"textOutsideCp1252GetsTheSubstitute", "<p>a&#x6F22;b&#x1F600;c</p>", 2, "a.txt", "a?b?c\r\n"},
-        ExportCase{"textOfATextPage", nullptr, 2, "a.txt", "Artigo n\xE3o encontrado...\r\n"}),
+        ExportCase{.name = "htmlLoneLfAndNoLastBreak",
+                   .page = "<html>\n<body>\n<p>Um</p>\n</body>\n</html>",
+                   .filterIndex = 1,
+                   .typed = "a.html",
+                   .expected = "<html>\r\n<body>\r\n<p>Um</p>\r\n</body>\r\n</html>\r\n"},
+        ExportCase{.name = "htmlEndingInABreak",
+                   .page = "<p>a</p>\r<p>b</p>\r\n",
+                   .filterIndex = 1,
+                   .typed = "a.html",
+                   .expected = "<p>a</p>\r\n<p>b</p>\r\n"},
+        ExportCase{.name = "htmlBytesUnchanged",
+                   .page = "<p>S\xE3o \x80 <a href=\"x\\y.htm\">z</a></p>",
+                   .filterIndex = 1,
+                   .typed = "a.html",
+                   .expected = "<p>S\xE3o \x80 <a href=\"x\\y.htm\">z</a></p>\r\n"},
+        ExportCase{
+            .name = "htmlOfATextPageIsEmpty", .page = nullptr, .filterIndex = 1, .typed = "a.html", .expected = ""},
+        ExportCase{.name = "htmlChosenWithTxtTyped",
+                   .page = "<p>Um</p>",
+                   .filterIndex = 1,
+                   .typed = "a.txt",
+                   .expected = "<p>Um</p>\r\n"},
+        ExportCase{.name = "textTwoParagraphs",
+                   .page = "<p>Linha um</p><p>Linha dois</p>",
+                   .filterIndex = 2,
+                   .typed = "a.txt",
+                   .expected = "Linha um\r\nLinha dois\r\n"},
+        ExportCase{.name = "textChosenWithHtmlTyped",
+                   .page = "<p>Um</p>",
+                   .filterIndex = 2,
+                   .typed = "a.html",
+                   .expected = "Um\r\n"},
+        ExportCase{.name = "textOfAPageWithCrLfBreaks",
+                   .page = "<body>\r\n<p>Linha\r\num</p>\r\n<p>Linha dois </p>\r\n</body>\r\n",
+                   .filterIndex = 2,
+                   .typed = "a.txt",
+                   .expected = "Linha um\r\nLinha dois\r\n"},
+        ExportCase{.name = "textIn1252",
+                   .page = "<p>S&atilde;o &euro; &#x81;</p>",
+                   .filterIndex = 2,
+                   .typed = "a.txt",
+                   .expected = "S\xE3o \x80 \x81\r\n"},
+        ExportCase{.name = "textOutsideCp1252GetsTheSubstitute",
+                   .page = "<p>a&#x6F22;b&#x1F600;c</p>",
+                   .filterIndex = 2,
+                   .typed = "a.txt",
+                   .expected = "a?b?c\r\n"},
+        ExportCase{.name = "textOfATextPage",
+                   .page = nullptr,
+                   .filterIndex = 2,
+                   .typed = "a.txt",
+                   .expected = "Artigo n\xE3o encontrado...\r\n"}),
     [](const ::testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
 
 TEST(PageExport, htmlBytes_everyLineEndsInCrLf_whateverBreaksThePageHad) {
@@ -387,7 +425,9 @@ TEST_F(CopyTest, textExport_afterSelectAll_keepsTheNegativeLengthFromTheCaret) {
         int lengthAfterExport;
     };
     for (const Case c :
-         {Case{"caretInside", 4, -10, -4}, Case{"caretAtStart", 0, 10, 10}, Case{"caretAtEnd", 10, -10, -10}}) {
+         {Case{.name = "caretInside", .caret = 4, .lengthAfterSelectAll = -10, .lengthAfterExport = -4},
+          Case{.name = "caretAtStart", .caret = 0, .lengthAfterSelectAll = 10, .lengthAfterExport = 10},
+          Case{.name = "caretAtEnd", .caret = 10, .lengthAfterSelectAll = -10, .lengthAfterExport = -10}}) {
         OpenPage("<p>abcdefghij</p>");
         window->viewer->SetCaretPosition(c.caret);
         window->SelecionarTudo1Click(window->PopupMenu1);
@@ -474,20 +514,34 @@ TEST_P(ExportFailure, failure_showsTheMessage_theViewAgain_andLeavesWhatStoodThe
     EXPECT_EQ(window->Save->DefaultExt, c.filterIndex == 2 ? QStringLiteral(".txt") : QStringLiteral(".html"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Copy, ExportFailure,
-    ::testing::Values(FailureCase{"folderMissing", 1, "nao-existe/a.html", [](const std::string&) {}},
-                      FailureCase{"folderMissingText", 2, "nao-existe/a.txt", [](const std::string&) {}},
-                      FailureCase{"targetIsAFolder", 1, "pasta",
-                                  [](const std::string& folder) {
-                                      std::filesystem::create_directory(folder + "pasta");
-                                      WriteBytes(folder + "pasta/dentro.txt", "fica");
-                                  }},
-                      FailureCase{"targetIsAPipe", 1, "a.html",
-                                  [](const std::string& folder) {
-                                      ASSERT_EQ(::mkfifo((folder + "a.html").c_str(), 0600), 0);
-                                  }}),
-    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Copy, ExportFailure,
+                         ::testing::Values(FailureCase{.name = "folderMissing",
+                                                       .filterIndex = 1,
+                                                       .target = "nao-existe/a.html",
+                                                       .prepare = [](const std::string&) {}},
+                                           FailureCase{.name = "folderMissingText",
+                                                       .filterIndex = 2,
+                                                       .target = "nao-existe/a.txt",
+                                                       .prepare = [](const std::string&) {}},
+                                           FailureCase{.name = "targetIsAFolder",
+                                                       .filterIndex = 1,
+                                                       .target = "pasta",
+                                                       .prepare =
+                                                           [](const std::string& folder) {
+                                                               std::filesystem::create_directory(folder + "pasta");
+                                                               WriteBytes(folder + "pasta/dentro.txt", "fica");
+                                                           }},
+                                           FailureCase{.name = "targetIsAPipe",
+                                                       .filterIndex = 1,
+                                                       .target = "a.html",
+                                                       .prepare =
+                                                           [](const std::string& folder) {
+                                                               ASSERT_EQ(::mkfifo((folder + "a.html").c_str(), 0600),
+                                                                         0);
+                                                           }}),
+                         [](const ::testing::TestParamInfo<FailureCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(CopyTest, failedWrite_leavesTheOldFileWhole) {
     // A file size limit makes the write fail part of the way, as a full disk does.
