@@ -49,7 +49,7 @@ std::size_t Count(const std::string& text, const std::string& what) {
     return n;
 }
 
-TEST_P(EditionSettings, noticeLimitAndBusyTextAsTheExecutableCarriesThem) {
+TEST_P(EditionSettings, NoticeLimitAndBusyTextAsTheExecutableCarriesThem) {
     const EditionCase& c = GetParam();
     const app::Edition edition = c.edition();
     EXPECT_EQ(edition.title, c.title);

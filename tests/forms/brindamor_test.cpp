@@ -99,7 +99,7 @@ class BrindamorTest : public formtest::CollectionFixture {
 
 // ---- Start-up and the creation order -------------------------------------------------------
 
-TEST_F(BrindamorTest, start_titleChronologyGridStatusClosedHomePageShown) {
+TEST_F(BrindamorTest, StartTitleChronologyGridStatusClosedHomePageShown) {
     app::StartedForms forms = Start();
     QPointer<TformStatus> status = forms.status;
 
@@ -124,7 +124,7 @@ TEST_F(BrindamorTest, start_titleChronologyGridStatusClosedHomePageShown) {
     EXPECT_TRUE(status.isNull()) << "the main window's destroy handler frees the status window";
 }
 
-TEST_F(BrindamorTest, missingHomePage_errorBoxFiveEmptyRowsStatusStaysEmptyView) {
+TEST_F(BrindamorTest, MissingHomePageErrorBoxFiveEmptyRowsStatusStaysEmptyView) {
     RemoveOutputFile("principal.htm");
     app::StartedForms forms = Start();
 
@@ -145,7 +145,7 @@ TEST_F(BrindamorTest, missingHomePage_errorBoxFiveEmptyRowsStatusStaysEmptyView)
     app::ShutDown(forms);
 }
 
-TEST_F(BrindamorTest, missingRegionList_errorBoxNamesItAndTheHomePageIsNotOpened) {
+TEST_F(BrindamorTest, MissingRegionListErrorBoxNamesItAndTheHomePageIsNotOpened) {
     RemoveOutputFile("lista_regiao.txt");
     app::StartedForms forms = Start();
 
@@ -158,7 +158,7 @@ TEST_F(BrindamorTest, missingRegionList_errorBoxNamesItAndTheHomePageIsNotOpened
     app::ShutDown(forms);
 }
 
-TEST_F(BrindamorTest, dateListLongerThanNames_errorGridKeepsFiveRowsOfChronologyHomeShown) {
+TEST_F(BrindamorTest, DateListLongerThanNamesErrorGridKeepsFiveRowsOfChronologyHomeShown) {
     WriteOutputFile("lista_nome.txt", "A\r\nB\r\nC\r\nD\r\nE\r\nF\r\n");
     WriteOutputFile("filemd5.txt", "p0\r\np1\r\np2\r\np3\r\np4\r\np5\r\n");
     WriteOutputFile("lista_atuacao.txt", "t\r\nt\r\nt\r\nt\r\nt\r\nt\r\n");
@@ -183,7 +183,7 @@ TEST_F(BrindamorTest, dateListLongerThanNames_errorGridKeepsFiveRowsOfChronology
 
 // ---- Declaration and layout ----------------------------------------------------------------
 
-TEST_F(BrindamorTest, layout_bannerBarSearchPanelSplitterViewAndTriangles) {
+TEST_F(BrindamorTest, LayoutBannerBarSearchPanelSplitterViewAndTriangles) {
     auto window = Create();
     Show(*window);
     const int w = window->width();
@@ -230,7 +230,7 @@ TEST_F(BrindamorTest, layout_bannerBarSearchPanelSplitterViewAndTriangles) {
     EXPECT_EQ(window->viewer->font().pointSize(), 9);
 }
 
-TEST_F(BrindamorTest, pictures_logosAndTrianglesAtTheirOwnSizeFromTheTopLeft) {
+TEST_F(BrindamorTest, PicturesLogosAndTrianglesAtTheirOwnSizeFromTheTopLeft) {
     auto window = Create();
     const QLabel* pictures[] = {window->imageLogo, window->imageLogo2, window->imageVolta, window->imageVai};
     const QSize sizes[] = {{1280, 87}, {223, 87}, {38, 17}, {38, 17}};
@@ -267,7 +267,7 @@ void PrintTo(const BarLabelCase& c, std::ostream* os) {
 
 class BarLabels : public BrindamorTest, public ::testing::WithParamInterface<BarLabelCase> {};
 
-TEST_P(BarLabels, declaredCaptionPlaceFontHintAndHandCursor) {
+TEST_P(BarLabels, DeclaredCaptionPlaceFontHintAndHandCursor) {
     const BarLabelCase& c = GetParam();
     auto window = Create();
     Show(*window);
@@ -325,7 +325,7 @@ INSTANTIATE_TEST_SUITE_P(Brindamor, BarLabels,
 
 class HoverLabels : public BrindamorTest, public ::testing::WithParamInterface<BarLabelCase> {};
 
-TEST_P(HoverLabels, enterSilverLeaveF4_sizeNeverChanges) {
+TEST_P(HoverLabels, EnterSilverLeaveF4SizeNeverChanges) {
     auto window = Create();
     Show(*window);
     TFocusLabel* label = GetParam().label ? (*window).*GetParam().label : window->labelOK;
@@ -372,7 +372,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- The splitter rule ---------------------------------------------------------------------
 
-TEST_F(BrindamorTest, splitterDraggedTo301_gridBecomes289_noMaximumWidth) {
+TEST_F(BrindamorTest, SplitterDraggedTo301GridBecomes289NoMaximumWidth) {
     auto window = Create();
     Show(*window);
     platform::TSplitter* splitter = window->Splitter1;
@@ -399,7 +399,7 @@ TEST_F(BrindamorTest, splitterDraggedTo301_gridBecomes289_noMaximumWidth) {
     EXPECT_EQ(window->GridNomes->width(), 0) << "1 - 12: no grid left to see";
 }
 
-TEST_F(BrindamorTest, splitterDraggedPastTheWindow_viewKeepsMinSizeAlsoInANarrowerWindow) {
+TEST_F(BrindamorTest, SplitterDraggedPastTheWindowViewKeepsMinSizeAlsoInANarrowerWindow) {
     auto window = Create();
     Show(*window);
     window->resize(1152, 700);
@@ -437,7 +437,7 @@ void PrintTo(const PageLabelCase& c, std::ostream* os) {
 
 class PageLabels : public BrindamorTest, public ::testing::WithParamInterface<PageLabelCase> {};
 
-TEST_P(PageLabels, click_recordsTheShownPageAndOpensTheHintedPageWhenItExists) {
+TEST_P(PageLabels, ClickRecordsTheShownPageAndOpensTheHintedPageWhenItExists) {
     const PageLabelCase& c = GetParam();
     auto window = Create();
     Show(*window);
@@ -474,7 +474,7 @@ void PrintTo(const CloseCase& c, std::ostream* os) {
 
 class Closing : public BrindamorTest, public ::testing::WithParamInterface<CloseCase> {};
 
-TEST_P(Closing, sairEndsTheMessageLoopAsTheTitleBarCloseDoes) {
+TEST_P(Closing, SairEndsTheMessageLoopAsTheTitleBarCloseDoes) {
     app::StartedForms forms = Start();
     auto* window = static_cast<brindamor::TformMain*>(forms.main);
     Show(*window);
@@ -501,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(Brindamor, Closing, ::testing::Values(CloseCase{"sair",
 
 // ---- Search ------------------------------------------------------------------------------------
 
-TEST_F(BrindamorTest, enterSearch_noBusyTextResultLinesWithTypeAndRegion) {
+TEST_F(BrindamorTest, EnterSearchNoBusyTextResultLinesWithTypeAndRegion) {
     auto window = Create();
     Show(*window);
     window->editSearch->setFocus();
@@ -520,7 +520,7 @@ TEST_F(BrindamorTest, enterSearch_noBusyTextResultLinesWithTypeAndRegion) {
     EXPECT_TRUE(modal.messages.empty());
 }
 
-TEST_F(BrindamorTest, enterSearchThatFails_leavesTheShownPageWithoutBusyText) {
+TEST_F(BrindamorTest, EnterSearchThatFailsLeavesTheShownPageWithoutBusyText) {
     RemoveOutputFile("dados/b/10/fedcba9876543210fedcba9876543210.txt");
     auto window = Create();
     Show(*window);
@@ -537,7 +537,7 @@ TEST_F(BrindamorTest, enterSearchThatFails_leavesTheShownPageWithoutBusyText) {
 
 // ---- Status window -------------------------------------------------------------------------
 
-TEST(BrindamorStatusTest, declaration_319x38LabelInTheBarColourWhiteArialBold) {
+TEST(BrindamorStatusTest, Declaration319x38LabelInTheBarColourWhiteArialBold) {
     brindamor::TformStatus status;
     EXPECT_EQ(status.minimumSize(), QSize(319, 38));
     EXPECT_EQ(status.maximumSize(), QSize(319, 38));

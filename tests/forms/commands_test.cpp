@@ -71,7 +71,7 @@ void PrintTo(const TypeAheadCase& c, std::ostream* os) {
 
 class TypeAhead : public CommandsTest, public ::testing::WithParamInterface<TypeAheadCase> {};
 
-TEST_P(TypeAhead, typing_movesTheGridAndOpensNothing) {
+TEST_P(TypeAhead, TypingMovesTheGridAndOpensNothing) {
     const TypeAheadCase& c = GetParam();
     Open(Named(c.names));
     ShowWithPanel();
@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Grid clicks ---------------------------------------------------------------------------
 
-TEST_F(CommandsTest, gridClick_recordsShownPageAndOpens_sameRowAgainKeepsScroll) {
+TEST_F(CommandsTest, GridClickRecordsShownPageAndOpensSameRowAgainKeepsScroll) {
     std::vector<Article> articles = Named(kFruits);
     articles[1].paragraphs = 400;
     Open(articles);
@@ -128,7 +128,7 @@ TEST_F(CommandsTest, gridClick_recordsShownPageAndOpens_sameRowAgainKeepsScroll)
     EXPECT_EQ(bar->value(), 100);
 }
 
-TEST_F(CommandsTest, gridClickWhileAnotherWindowIsActive_opensTheArticle) {
+TEST_F(CommandsTest, GridClickWhileAnotherWindowIsActiveOpensTheArticle) {
     Open(Named(kFruits));
     ShowWithPanel();
     window->editSearch->setFocus();
@@ -162,7 +162,7 @@ void PrintTo(const BadRowCase& c, std::ostream* os) {
 
 class GridBadRow : public CommandsTest, public ::testing::WithParamInterface<BadRowCase> {};
 
-TEST_P(GridBadRow, click_opensNothingAndFailsSilently) {
+TEST_P(GridBadRow, ClickOpensNothingAndFailsSilently) {
     const BadRowCase& c = GetParam();
     std::vector<Article> articles = Named(kFruits);
     articles[static_cast<std::size_t>(c.row)].page = false;
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  .recorded = false}),
     [](const ::testing::TestParamInfo<BadRowCase>& info) { return std::string(info.param.title); });
 
-TEST_F(CommandsTest, arrowDownInFocusedGrid_opensEachArticleInTurn) {
+TEST_F(CommandsTest, ArrowDownInFocusedGridOpensEachArticleInTurn) {
     Open(Named(kFruits));
     ShowWithPanel();
     ClickRow(window->GridNomes, 0);
@@ -217,7 +217,7 @@ void PrintTo(const EnterCase& c, std::ostream* os) {
 
 class EnterSearch : public CommandsTest, public ::testing::WithParamInterface<EnterCase> {};
 
-TEST_P(EnterSearch, enter_runsSearchAndReturnsFocusWithTextSelected) {
+TEST_P(EnterSearch, EnterRunsSearchAndReturnsFocusWithTextSelected) {
     const EnterCase& c = GetParam();
     Open(Named(kFruits));
     ShowWithPanel();
@@ -242,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, EnterSearch,
                                            EnterCase{"emptyQuery", "", "<p>Nenhum resultado foi encontrado.<br>"}),
                          [](const ::testing::TestParamInfo<EnterCase>& info) { return std::string(info.param.title); });
 
-TEST_F(CommandsTest, enterWithMissingTwin_isSilent_okShowsTheError) {
+TEST_F(CommandsTest, EnterWithMissingTwinIsSilentOkShowsTheError) {
     std::vector<Article> articles = Named(kFruits);
     articles[1].twin = false;
     Open(articles);
@@ -269,7 +269,7 @@ TEST_F(CommandsTest, enterWithMissingTwin_isSilent_okShowsTheError) {
     EXPECT_EQ(window->history().listVolta(), Stack({Home(), ""}));
 }
 
-TEST_F(CommandsTest, enterWithHiddenPanel_doesNotSearch) {
+TEST_F(CommandsTest, EnterWithHiddenPanelDoesNotSearch) {
     Open(Named(kFruits));
     window->show();
     QApplication::processEvents();
@@ -281,7 +281,7 @@ TEST_F(CommandsTest, enterWithHiddenPanel_doesNotSearch) {
     EXPECT_FALSE(collection::FileExists(Folders().pathOutput + "search.html"));
 }
 
-TEST_F(CommandsTest, otherKeys_areLeftToTheQueryBox) {
+TEST_F(CommandsTest, OtherKeysAreLeftToTheQueryBox) {
     Open(Named(kFruits));
     char key = 'a';
     window->editSearchKeyPress(window->editSearch, key);
@@ -307,7 +307,7 @@ void PrintTo(const LinkCase& c, std::ostream* os) {
 
 class Link : public CommandsTest, public ::testing::WithParamInterface<LinkCase> {};
 
-TEST_P(Link, click_followsTheLinkRules) {
+TEST_P(Link, ClickFollowsTheLinkRules) {
     const LinkCase& c = GetParam();
     Open(Named(kFruits));
     shellAnswer = c.shellAnswer;
@@ -431,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(
                                .shown = LinkCase::HomePage}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.title); });
 
-TEST_F(CommandsTest, linkToShownArticle_clearsAndOpensAgain_goBackReturns) {
+TEST_F(CommandsTest, LinkToShownArticleClearsAndOpensAgainGoBackReturns) {
     Open(Named(kFruits));
     bool handled = false;
     window->viewerHotSpotClick(window->viewer, commands_test::PagePath(1), handled);
@@ -445,7 +445,7 @@ TEST_F(CommandsTest, linkToShownArticle_clearsAndOpensAgain_goBackReturns) {
     EXPECT_EQ(window->history().listVai(), Stack({Page(1)}));
 }
 
-TEST_F(CommandsTest, failingLinkHandler_showsTheErrorOnceAndTakesTheLink) {
+TEST_F(CommandsTest, FailingLinkHandlerShowsTheErrorOnceAndTakesTheLink) {
     Open(Named(kFruits));
     // A web address is no article: it goes to the desktop, whose hand-off fails here.
     platform::SetShellOpenHandler(
@@ -463,7 +463,7 @@ TEST_F(CommandsTest, failingLinkHandler_showsTheErrorOnceAndTakesTheLink) {
 
 class HomeCommand : public CommandsTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(HomeCommand, banner_recordsShownPageAndOpensHomeWhenItExists) {
+TEST_P(HomeCommand, BannerRecordsShownPageAndOpensHomeWhenItExists) {
     const bool homeExists = GetParam();
     Open(Named(kFruits), homeExists);
     window->show();
@@ -498,7 +498,7 @@ class DoubleClickCommand : public CommandsTest, public ::testing::WithParamInter
 
 // Sent through the window, as a desktop sends it: Qt turns the second press into the double
 // click, which runs nothing, so the command runs once and records one page.
-TEST_P(DoubleClickCommand, doubleClick_runsTheCommandOnce) {
+TEST_P(DoubleClickCommand, DoubleClickRunsTheCommandOnce) {
     Open(Named(kFruits));
     ShowWithPanel();
     bool handled = false;
@@ -521,7 +521,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, DoubleClickCommand,
 
 // ---- Back and forward ----------------------------------------------------------------------
 
-TEST_F(CommandsTest, backAndForward_throughGridLinkAndSearch) {
+TEST_F(CommandsTest, BackAndForwardThroughGridLinkAndSearch) {
     Open(Named(kFruits));
     ShowWithPanel();
     ClickRow(window->GridNomes, 0);
@@ -554,7 +554,7 @@ TEST_F(CommandsTest, backAndForward_throughGridLinkAndSearch) {
 
 // ---- Hover look of "ok" --------------------------------------------------------------------
 
-TEST_F(CommandsTest, hoverOk_blackAndLargerWhileOverThenWhiteAtThirteenPoints) {
+TEST_F(CommandsTest, HoverOkBlackAndLargerWhileOverThenWhiteAtThirteenPoints) {
     Open(Named(kFruits));
     ShowWithPanel();
     TFocusLabel* ok = window->labelOK;
@@ -590,7 +590,7 @@ void PrintTo(const DrawCase& c, std::ostream* os) {
 
 class DrawRow : public CommandsTest, public ::testing::WithParamInterface<DrawCase> {};
 
-TEST_P(DrawRow, drawRow_fillsWithStateColoursAndDrawsTheGridLine) {
+TEST_P(DrawRow, DrawRowFillsWithStateColoursAndDrawsTheGridLine) {
     const DrawCase& c = GetParam();
     Open(Named({"WW", "MM"}));
     const QPalette palette = window->GridNomes->palette();

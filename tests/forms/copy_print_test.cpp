@@ -184,7 +184,7 @@ class CopyTest : public CommandsTest {
 
 // ---- The dialog ----------------------------------------------------------------------------
 
-TEST_F(CopyTest, dialog_isDeclaredHiddenWithItsCaptionSizesAndComponents) {
+TEST_F(CopyTest, DialogIsDeclaredHiddenWithItsCaptionSizesAndComponents) {
     TformCopiar& d = *formCopiar;
     EXPECT_FALSE(d.isVisible());
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Copiar para..."));
@@ -212,7 +212,7 @@ TEST_F(CopyTest, dialog_isDeclaredHiddenWithItsCaptionSizesAndComponents) {
     EXPECT_EQ(d.labelCancelar->pos(), QPoint(104, 84));
 }
 
-TEST_F(CopyTest, copyCommand_showsTheDialogModally_theChoiceStaysAfterCancelAndCloseBox) {
+TEST_F(CopyTest, CopyCommandShowsTheDialogModallyTheChoiceStaysAfterCancelAndCloseBox) {
     OpenPage("<p>Texto</p>");
     copy.whileShown = [](QDialog&) {
         EXPECT_EQ(formCopiar->radioCopia->ItemIndex(), 0) << "the first use offers the clipboard";
@@ -238,7 +238,7 @@ TEST_F(CopyTest, copyCommand_showsTheDialogModally_theChoiceStaysAfterCancelAndC
 
 // ---- The clipboard -------------------------------------------------------------------------
 
-TEST_F(CopyTest, clipboard_nothingSelected_copiesTheWholePageWithCrLf_andSelectsNothingAfter) {
+TEST_F(CopyTest, ClipboardNothingSelectedCopiesTheWholePageWithCrLfAndSelectsNothingAfter) {
     OpenPage("<p>Primeira linha</p><p>Segunda linha</p>");
     window->viewer->SetCaretPosition(3);
     CopyCommand(0);
@@ -254,7 +254,7 @@ TEST_F(CopyTest, clipboard_nothingSelected_copiesTheWholePageWithCrLf_andSelects
     EXPECT_FALSE(formCopiar->isVisible());
 }
 
-TEST_F(CopyTest, clipboard_aSelectionInEitherDirection_isCopiedExactlyAndLeftAsItWas) {
+TEST_F(CopyTest, ClipboardASelectionInEitherDirectionIsCopiedExactlyAndLeftAsItWas) {
     struct Case {
         const char* name;
         int caret;
@@ -272,7 +272,7 @@ TEST_F(CopyTest, clipboard_aSelectionInEitherDirection_isCopiedExactlyAndLeftAsI
     }
 }
 
-TEST_F(CopyTest, clipboard_emptyView_keepsTheFormerContent_andStillShowsTheMessage) {
+TEST_F(CopyTest, ClipboardEmptyViewKeepsTheFormerContentAndStillShowsTheMessage) {
     OpenPage("<p>x</p>");
     window->viewer->ClearDocument();
     QGuiApplication::clipboard()->setText(QStringLiteral("antes"));
@@ -298,7 +298,7 @@ void PrintTo(const ExportCase& c, std::ostream* os) {
 
 class ExportBytes : public CopyTest, public ::testing::WithParamInterface<ExportCase> {};
 
-TEST_P(ExportBytes, export_writesTheFileByteForByte_withoutAMessage) {
+TEST_P(ExportBytes, ExportWritesTheFileByteForByteWithoutAMessage) {
     const ExportCase& c = GetParam();
     OpenPage(c.page != nullptr ? c.page : "<p>x</p>");
     if (c.page == nullptr) {
@@ -369,7 +369,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .expected = "Artigo n\xE3o encontrado...\r\n"}),
     [](const ::testing::TestParamInfo<ExportCase>& info) { return std::string(info.param.name); });
 
-TEST(PageExport, htmlBytes_everyLineEndsInCrLf_whateverBreaksThePageHad) {
+TEST(PageExport, HtmlBytesEveryLineEndsInCrLfWhateverBreaksThePageHad) {
     struct Case {
         const char* name;
         std::string page;
@@ -395,7 +395,7 @@ TEST(PageExport, htmlBytes_everyLineEndsInCrLf_whateverBreaksThePageHad) {
     EXPECT_EQ(page_export::HtmlExportBytes(dir.path().toStdString() + "/nao-existe.htm"), "");
 }
 
-TEST_F(CopyTest, htmlExport_ofTheResultPage_isACopyOfSearchHtml) {
+TEST_F(CopyTest, HtmlExportOfTheResultPageIsACopyOfSearchHtml) {
     Open({Article{"Abacate", "FRUTA VERDE"}, Article{"Banana", "FRUTA AMARELA"}});
     window->show();
     window->editSearch->setText(QStringLiteral("fruta"));
@@ -406,7 +406,7 @@ TEST_F(CopyTest, htmlExport_ofTheResultPage_isACopyOfSearchHtml) {
     EXPECT_EQ(ReadAll(Target("busca.html")), ReadAll(page));
 }
 
-TEST_F(CopyTest, textExport_withAPartSelected_writesTheWholePage_andPutsCaretAndSelectionBack) {
+TEST_F(CopyTest, TextExportWithAPartSelectedWritesTheWholePageAndPutsCaretAndSelectionBack) {
     OpenPage("<p>abcdefghij</p><p>klm</p>");
     window->viewer->SetCaretPosition(6);
     window->viewer->SetSelectionLength(-3);
@@ -416,7 +416,7 @@ TEST_F(CopyTest, textExport_withAPartSelected_writesTheWholePage_andPutsCaretAnd
     EXPECT_EQ(window->viewer->SelectionLength(), -3);
 }
 
-TEST_F(CopyTest, textExport_afterSelectAll_keepsTheNegativeLengthFromTheCaret) {
+TEST_F(CopyTest, TextExportAfterSelectAllKeepsTheNegativeLengthFromTheCaret) {
     // The page's text is 10 characters; select-all leaves the caret where it stood.
     struct Case {
         const char* name;
@@ -442,7 +442,7 @@ TEST_F(CopyTest, textExport_afterSelectAll_keepsTheNegativeLengthFromTheCaret) {
     }
 }
 
-TEST_F(CopyTest, saveDialog_remembersNameAndType_defaultExtTakesEffectAtTheNextRun) {
+TEST_F(CopyTest, SaveDialogRemembersNameAndTypeDefaultExtTakesEffectAtTheNextRun) {
     OpenPage("<p>Um</p>");
     Export(2, Target("a.txt"));
     Export(1, Target("b.html"));
@@ -462,7 +462,7 @@ TEST_F(CopyTest, saveDialog_remembersNameAndType_defaultExtTakesEffectAtTheNextR
     EXPECT_EQ(copy.saveRequests[2].fileName, QString::fromStdString(Target("b.html")));
 }
 
-TEST_F(CopyTest, saveDialogCancelled_writesNothing_showsNothing_andCloses) {
+TEST_F(CopyTest, SaveDialogCancelledWritesNothingShowsNothingAndCloses) {
     OpenPage("<p>Um</p>");
     copy.saveAccept = false;
     CopyCommand(1);
@@ -472,7 +472,7 @@ TEST_F(CopyTest, saveDialogCancelled_writesNothing_showsNothing_andCloses) {
     EXPECT_TRUE(FolderNames(Target("")).empty());
 }
 
-TEST_F(CopyTest, existingTarget_isReplacedWithoutAQuestion) {
+TEST_F(CopyTest, ExistingTargetIsReplacedWithoutAQuestion) {
     OpenPage("<p>Novo</p>");
     WriteBytes(Target("a.html"), std::string(5000, 'v'));
     Export(1, Target("a.html"));
@@ -495,7 +495,7 @@ void PrintTo(const FailureCase& c, std::ostream* os) {
 
 class ExportFailure : public CopyTest, public ::testing::WithParamInterface<FailureCase> {};
 
-TEST_P(ExportFailure, failure_showsTheMessage_theViewAgain_andLeavesWhatStoodThere) {
+TEST_P(ExportFailure, FailureShowsTheMessageTheViewAgainAndLeavesWhatStoodThere) {
     const FailureCase& c = GetParam();
     OpenPage("<p>Um</p>");
     const std::string folder = Target("");
@@ -543,7 +543,7 @@ INSTANTIATE_TEST_SUITE_P(Copy, ExportFailure,
                              return std::string(info.param.name);
                          });
 
-TEST_F(CopyTest, failedWrite_leavesTheOldFileWhole) {
+TEST_F(CopyTest, FailedWriteLeavesTheOldFileWhole) {
     // A file size limit makes the write fail part of the way, as a full disk does.
     std::string page = "<p>";
     page += std::string(256 * 1024, 'x');
@@ -603,7 +603,7 @@ class SmallDisk {
 
 } // namespace
 
-TEST_F(CopyTest, fullDisk_showsTheMessage_andLeavesTheOldFileWhole) {
+TEST_F(CopyTest, FullDiskShowsTheMessageAndLeavesTheOldFileWhole) {
     OpenPage("<p>Um</p>");
     WriteBytes(PagePath(), "<p>" + std::string(256 * 1024, 'x') + "</p>");
     const SmallDisk disk(Target("disco"));
@@ -619,7 +619,7 @@ TEST_F(CopyTest, fullDisk_showsTheMessage_andLeavesTheOldFileWhole) {
     EXPECT_EQ(FolderNames(Target("disco")), std::vector<std::string>{"a.html"});
 }
 
-TEST_F(CopyTest, readOnlyTarget_showsTheMessage_andStaysAsItWas) {
+TEST_F(CopyTest, ReadOnlyTargetShowsTheMessageAndStaysAsItWas) {
     OpenPage("<p>Um</p>");
     const std::string target = Target("a.html");
     WriteBytes(target, "ANTIGO\r\n");
@@ -642,7 +642,7 @@ TEST_F(CopyTest, readOnlyTarget_showsTheMessage_andStaysAsItWas) {
     EXPECT_EQ(FolderNames(Target("")), std::vector<std::string>{"a.html"});
 }
 
-TEST_F(CopyTest, pageFileReplacedWhileShown_byAFolderOrAPipe_exportsAnEmptyFile_byALargeFile_copiesIt) {
+TEST_F(CopyTest, PageFileReplacedWhileShownByAFolderOrAPipeExportsAnEmptyFileByALargeFileCopiesIt) {
     OpenPage("<p>Um</p>");
     std::filesystem::remove(PagePath());
     std::filesystem::create_directory(PagePath());
@@ -718,7 +718,7 @@ class PrintTest : public CopyTest {
     QString pdf;
 };
 
-TEST_F(PrintTest, print_asksForTheWholeRange_andPrintsEveryPageOfTheCount) {
+TEST_F(PrintTest, PrintAsksForTheWholeRangeAndPrintsEveryPageOfTheCount) {
     if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty()) {
         GTEST_SKIP() << "pdfinfo (poppler-utils) is not installed";
     }
@@ -736,7 +736,7 @@ TEST_F(PrintTest, print_asksForTheWholeRange_andPrintsEveryPageOfTheCount) {
     EXPECT_TRUE(copy.boxes.empty());
 }
 
-TEST_F(PrintTest, cancelledDialog_printsNothing) {
+TEST_F(PrintTest, CancelledDialogPrintsNothing) {
     OpenLongPage(10);
     copy.printAccept = false;
     window->BitBtn2->click();
@@ -744,7 +744,7 @@ TEST_F(PrintTest, cancelledDialog_printsNothing) {
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
-TEST_F(PrintTest, emptyView_countsNoPage_theDialogMayAnswerOk_andNothingIsPrinted) {
+TEST_F(PrintTest, EmptyViewCountsNoPageTheDialogMayAnswerOkAndNothingIsPrinted) {
     OpenLongPage(10);
     window->viewer->ClearDocument();
     copy.printAccept = true;
@@ -756,7 +756,7 @@ TEST_F(PrintTest, emptyView_countsNoPage_theDialogMayAnswerOk_andNothingIsPrinte
     EXPECT_TRUE(copy.boxes.empty());
 }
 
-TEST_F(PrintTest, noPrinter_showsPrinterNotAvailableInTheErrorBox_andNoDialog) {
+TEST_F(PrintTest, NoPrinterShowsPrinterNotAvailableInTheErrorBoxAndNoDialog) {
     // What the current printer is when the system has none: PDF output with no file named.
     platform::CurrentPrinter().setOutputFileName(QString());
     OpenLongPage(10);
@@ -791,7 +791,7 @@ void RightClick(platform::THtmlView* view, QPoint at) {
 
 } // namespace
 
-TEST_F(CopyTest, menu_declaresItsTwoItemsWithTheirShortcutTexts) {
+TEST_F(CopyTest, MenuDeclaresItsTwoItemsWithTheirShortcutTexts) {
     OpenPage("<p>abc</p>");
     const QList<QAction*> actions = window->PopupMenu1->Menu()->actions();
     ASSERT_EQ(actions.size(), 2);
@@ -801,7 +801,7 @@ TEST_F(CopyTest, menu_declaresItsTwoItemsWithTheirShortcutTexts) {
     EXPECT_EQ(window->SelecionarTudo1->ShortCut, 16449);
 }
 
-TEST_F(CopyTest, rightClick_opensTheMenuAtTheCursor_copyFollowsTheSelection) {
+TEST_F(CopyTest, RightClickOpensTheMenuAtTheCursorCopyFollowsTheSelection) {
     OpenPage("<p>abcdefghij</p>");
     window->viewer->SetCaretPosition(4);
     const QPoint cursor(150, 120);
@@ -837,7 +837,7 @@ TEST_F(CopyTest, rightClick_opensTheMenuAtTheCursor_copyFollowsTheSelection) {
     menu.Menu()->hide();
 }
 
-TEST_F(CopyTest, viewKeys_ctrlCAndCtrlARunTheMenuItems_noOtherEditingKeyActs) {
+TEST_F(CopyTest, ViewKeysCtrlCAndCtrlARunTheMenuItemsNoOtherEditingKeyActs) {
     OpenPage("<p>Primeira linha</p>\r\n<p>Segunda linha</p>\r\n");
     platform::THtmlView* view = window->viewer;
     window->activateWindow();

@@ -57,7 +57,7 @@ void PrintTo(const CopyLookCase& c, std::ostream* os) {
 
 class CopyDialogLooks : public ::testing::TestWithParam<CopyLookCase> {};
 
-TEST_P(CopyDialogLooks, declaredInTheEditionsLook_hoverChangesOnlyTheLabelCrossed) {
+TEST_P(CopyDialogLooks, DeclaredInTheEditionsLookHoverChangesOnlyTheLabelCrossed) {
     const CopyLookCase& c = GetParam();
     for (const bool ok : {true, false}) {
         SCOPED_TRACE(ok ? "OK" : "Cancelar");
@@ -198,7 +198,7 @@ class EditionCommands : public formtest::CollectionFixture, public ::testing::Wi
     app::StartedForms m_forms;
 };
 
-TEST_P(EditionCommands, copy_showsTheEditionsCopyDialogModallyOverTheView) {
+TEST_P(EditionCommands, CopyShowsTheEditionsCopyDialogModallyOverTheView) {
     ASSERT_TRUE(modal.messages.empty());
     Click(GetParam().copy(window()));
     ASSERT_EQ(modal.shownModal.size(), 1u);
@@ -207,7 +207,7 @@ TEST_P(EditionCommands, copy_showsTheEditionsCopyDialogModallyOverTheView) {
     EXPECT_TRUE(modal.messages.empty());
 }
 
-TEST_P(EditionCommands, print_asksThePrintDialogForTheWholeDocument) {
+TEST_P(EditionCommands, PrintAsksThePrintDialogForTheWholeDocument) {
     QTemporaryDir pdfDir;
     QPrinter& printer = platform::CurrentPrinter();
     const QString savedOutput = printer.outputFileName();
@@ -224,7 +224,7 @@ TEST_P(EditionCommands, print_asksThePrintDialogForTheWholeDocument) {
     EXPECT_TRUE(modal.messages.empty());
 }
 
-TEST_P(EditionCommands, rightClickInTheView_opensTheContextMenu) {
+TEST_P(EditionCommands, RightClickInTheViewOpensTheContextMenu) {
     QTest::mousePress(window().viewer->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
     QTest::mouseRelease(window().viewer->viewport(), Qt::RightButton, Qt::NoModifier, QPoint(20, 10));
     QApplication::processEvents();
@@ -238,7 +238,7 @@ TEST_P(EditionCommands, rightClickInTheView_opensTheContextMenu) {
     EXPECT_NE(window().viewer->SelectionLength(), 0);
 }
 
-TEST_P(EditionCommands, backAndForward_returnToTheHomePageAndToTheArticleAgain) {
+TEST_P(EditionCommands, BackAndForwardReturnToTheHomePageAndToTheArticleAgain) {
     GetParam().showSearchPanel(window());
     const QRect cell = window().GridNomes->CellRect(0, 2);
     window().GridNomes->setFocus();
@@ -257,7 +257,7 @@ TEST_P(EditionCommands, backAndForward_returnToTheHomePageAndToTheArticleAgain) 
 
 // A drag in progress ends when the splitter is hidden, and so when the shown window is
 // destroyed: the window's rules must not run on what is left of it.
-TEST_P(EditionCommands, destroyedWhileTheSplitterIsDragged_endsWithoutRunningTheWindowsRules) {
+TEST_P(EditionCommands, DestroyedWhileTheSplitterIsDraggedEndsWithoutRunningTheWindowsRules) {
     GetParam().showSearchPanel(window());
     platform::TSplitter* splitter = window().Splitter1;
     ASSERT_TRUE(splitter->isVisible());

@@ -63,7 +63,7 @@ void PrintTo(const SizingCase& c, std::ostream* os) {
 
 class SizingTest : public MainWindowTest, public ::testing::WithParamInterface<SizingCase> {};
 
-TEST_P(SizingTest, sizesTheWindowByTheScreen) {
+TEST_P(SizingTest, SizesTheWindowByTheScreen) {
     const SizingCase& c = GetParam();
     auto window = Create(c.screen);
     EXPECT_EQ(window->isMaximized(), c.maximized);
@@ -95,7 +95,7 @@ class FramedSizingTest : public SizingTest {
     }
 };
 
-TEST_P(FramedSizingTest, rulesHoldForTheOuterWindowOnceTheFrameIsReported) {
+TEST_P(FramedSizingTest, RulesHoldForTheOuterWindowOnceTheFrameIsReported) {
     const SizingCase& c = GetParam();
     const QMargins frame(4, 23, 5, 6);
     const QSize extra(9, 29);
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Screens, FramedSizingTest,
                                            SizingCase{{799, 600}, true, {640, 540}},
                                            SizingCase{{1920, 1080}, false, {1728, 972}}));
 
-TEST_F(MainWindowTest, noFrameReported_shownWindowKeepsTheRulesSize) {
+TEST_F(MainWindowTest, NoFrameReportedShownWindowKeepsTheRulesSize) {
     const QMargins none;
     MainWindowContext context;
     context.executablePath = executablePath();
@@ -131,7 +131,7 @@ TEST_F(MainWindowTest, noFrameReported_shownWindowKeepsTheRulesSize) {
     EXPECT_EQ(window->minimumSize(), QSize(640, 480));
 }
 
-TEST_F(MainWindowTest, frameReportedAfterTheUserResized_onlyTheMinimumFollows) {
+TEST_F(MainWindowTest, FrameReportedAfterTheUserResizedOnlyTheMinimumFollows) {
     QMargins frame;
     MainWindowContext context;
     context.executablePath = executablePath();
@@ -150,7 +150,7 @@ TEST_F(MainWindowTest, frameReportedAfterTheUserResized_onlyTheMinimumFollows) {
 
 // ---- Creation ----------------------------------------------------------------------------------
 
-TEST_F(MainWindowTest, creation_readsTheListsClosesTheStatusAndOpensTheHomePage) {
+TEST_F(MainWindowTest, CreationReadsTheListsClosesTheStatusAndOpensTheHomePage) {
     auto* status = new TformStatus();
     QPointer<TformStatus> watch = status;
     status->show();
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, creation_readsTheListsClosesTheStatusAndOpensTheHomePage)
     EXPECT_TRUE(watch.isNull()) << "the destroy handler frees the status window";
 }
 
-TEST_F(MainWindowTest, emptyNamesList_givesOneEmptyRow) {
+TEST_F(MainWindowTest, EmptyNamesListGivesOneEmptyRow) {
     WriteOutputFile("lista_nome.txt", "");
     WriteOutputFile("filemd5.txt", "");
     WriteOutputFile("lista_atuacao.txt", "");
@@ -180,7 +180,7 @@ TEST_F(MainWindowTest, emptyNamesList_givesOneEmptyRow) {
     EXPECT_EQ(window->GridNomes->RowCount(), 1);
 }
 
-TEST_F(MainWindowTest, missingHomePage_noMessageAndAnEmptyView) {
+TEST_F(MainWindowTest, MissingHomePageNoMessageAndAnEmptyView) {
     RemoveOutputFile("principal.htm");
     auto window = Create();
     EXPECT_TRUE(modal.messages.empty());
@@ -189,7 +189,7 @@ TEST_F(MainWindowTest, missingHomePage_noMessageAndAnEmptyView) {
     EXPECT_EQ(window->GridNomes->RowCount(), 3) << "the rest of the window works";
 }
 
-TEST_F(MainWindowTest, missingPageList_errorBoxSkipsTheRestButKeepsTheSizeAndCaption) {
+TEST_F(MainWindowTest, MissingPageListErrorBoxSkipsTheRestButKeepsTheSizeAndCaption) {
     RemoveOutputFile("filemd5.txt");
     auto* status = new TformStatus();
     status->show();
@@ -206,7 +206,7 @@ TEST_F(MainWindowTest, missingPageList_errorBoxSkipsTheRestButKeepsTheSizeAndCap
 
 // ---- Layout ------------------------------------------------------------------------------------
 
-TEST_F(MainWindowTest, layout_bannerBarAndViewDockedSearchPanelHidden) {
+TEST_F(MainWindowTest, LayoutBannerBarAndViewDockedSearchPanelHidden) {
     auto window = Create(QSize(1024, 768));
     Show(*window);
     const int w = window->width();
@@ -230,7 +230,7 @@ TEST_F(MainWindowTest, layout_bannerBarAndViewDockedSearchPanelHidden) {
     }
 }
 
-TEST_F(MainWindowTest, pictures_drawnAtTheirOwnSizeFromTheTopLeft) {
+TEST_F(MainWindowTest, PicturesDrawnAtTheirOwnSizeFromTheTopLeft) {
     auto window = Create();
     const QLabel* pictures[] = {window->Image1, window->Image2, window->Image3};
     const QSize sizes[] = {{1500, 94}, {1498, 46}, {612, 1271}};
@@ -248,7 +248,7 @@ TEST_F(MainWindowTest, pictures_drawnAtTheirOwnSizeFromTheTopLeft) {
 
 // The five picture buttons over the bottom bar: each a raised frame (drawn over the bar, not the
 // bar showing through) around its glyph, and pressed drawn otherwise than released.
-TEST_F(MainWindowTest, pictureButtons_raisedOverTheBarWithTheirGlyphs_pressedLookDiffers) {
+TEST_F(MainWindowTest, PictureButtonsRaisedOverTheBarWithTheirGlyphsPressedLookDiffers) {
     auto window = Create(QSize(1024, 768));
     Show(*window);
     platform::TBitBtn* buttons[] = {window->BitBtn3, window->BitBtn1, window->BitBtn2, window->BitBtn5,
@@ -282,7 +282,7 @@ TEST_F(MainWindowTest, pictureButtons_raisedOverTheBarWithTheirGlyphs_pressedLoo
     }
 }
 
-TEST_F(MainWindowTest, localizarTwice_showsPanelAtTheLeftEdgeThenHidesIt) {
+TEST_F(MainWindowTest, LocalizarTwiceShowsPanelAtTheLeftEdgeThenHidesIt) {
     auto window = Create(QSize(1024, 768));
     Show(*window);
     const int restHeight = window->height() - 89 - 35;
@@ -303,7 +303,7 @@ TEST_F(MainWindowTest, localizarTwice_showsPanelAtTheLeftEdgeThenHidesIt) {
     EXPECT_EQ(window->panelBase->geometry(), QRect(0, 89, window->width(), restHeight));
 }
 
-TEST_F(MainWindowTest, resizeWhileHidden_thenShow_gridFollowsTheNewHeight) {
+TEST_F(MainWindowTest, ResizeWhileHiddenThenShowGridFollowsTheNewHeight) {
     auto window = Create(QSize(1024, 768));
     Show(*window);
     window->resize(900, 600);
@@ -350,7 +350,7 @@ void PrintTo(const DragCase& c, std::ostream* os) {
 
 class SplitterTest : public MainWindowTest, public ::testing::WithParamInterface<DragCase> {};
 
-TEST_P(SplitterTest, dragAsFarAsItGoes_panelWithinItsLimitsAndGridFollows) {
+TEST_P(SplitterTest, DragAsFarAsItGoesPanelWithinItsLimitsAndGridFollows) {
     const DragCase& c = GetParam();
     auto window = Create(QSize(1024, 768));
     Show(*window);
@@ -366,7 +366,7 @@ TEST_P(SplitterTest, dragAsFarAsItGoes_panelWithinItsLimitsAndGridFollows) {
 INSTANTIATE_TEST_SUITE_P(Drags, SplitterTest,
                          ::testing::Values(DragCase{-500, 30, 6}, DragCase{500, 250, 226}, DragCase{20, 213, 189}));
 
-TEST_F(MainWindowTest, splitterDragGivenUp_panelKeepsItsWidthAndTheRuleStillRuns) {
+TEST_F(MainWindowTest, SplitterDragGivenUpPanelKeepsItsWidthAndTheRuleStillRuns) {
     auto window = Create(QSize(1024, 768));
     Show(*window);
     window->BitBtn3->click();
@@ -377,7 +377,7 @@ TEST_F(MainWindowTest, splitterDragGivenUp_panelKeepsItsWidthAndTheRuleStillRuns
     EXPECT_EQ(window->GridNomes->width(), 169) << "the width rule ran when the drag ended";
 }
 
-TEST_F(MainWindowTest, querybox_selectsItsTextWhenFocusedOtherThanByClick) {
+TEST_F(MainWindowTest, QueryboxSelectsItsTextWhenFocusedOtherThanByClick) {
     auto window = Create();
     window->editSearch->setText(QStringLiteral("banana"));
     window->editSearch->deselect();

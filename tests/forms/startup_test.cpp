@@ -87,7 +87,7 @@ class StartUpTest : public formtest::CollectionFixture {
     std::vector<Seen> seen;
 };
 
-TEST_F(StartUpTest, normalStart_paintsStatusBeforeReadingThenHidesIt) {
+TEST_F(StartUpTest, NormalStartPaintsStatusBeforeReadingThenHidesIt) {
     StartedForms forms = Start();
     QPointer<TformStatus> status = forms.status;
 
@@ -135,7 +135,7 @@ TEST_F(StartUpTest, normalStart_paintsStatusBeforeReadingThenHidesIt) {
     EXPECT_EQ(formMain, nullptr);
 }
 
-TEST_F(StartUpTest, missingNamesList_showsErrorBoxAndLeavesStatusOnScreen) {
+TEST_F(StartUpTest, MissingNamesListShowsErrorBoxAndLeavesStatusOnScreen) {
     RemoveOutputFile("lista_nome.txt");
     StartedForms forms = Start();
 
@@ -157,7 +157,7 @@ TEST_F(StartUpTest, missingNamesList_showsErrorBoxAndLeavesStatusOnScreen) {
     EXPECT_EQ(formStatus, nullptr);
 }
 
-TEST(StatusWindowTest, declaration_fixedFrameNoButtonsLabelOverTheClientArea) {
+TEST(StatusWindowTest, DeclarationFixedFrameNoButtonsLabelOverTheClientArea) {
     TformStatus status;
     const Qt::WindowFlags flags = status.windowFlags();
     EXPECT_FALSE(flags & Qt::WindowSystemMenuHint);

@@ -63,7 +63,7 @@ TEST(Cp1252, CharactersOutsideBecomeOneQuestionMarkEach) {
     EXPECT_EQ(ToCp1252(text), "????x");
 }
 
-TEST(AnsiText, ACharacterTheCodePageLacksBecomesOneByte_underEveryLocale) {
+TEST(AnsiText, ACharacterTheCodePageLacksBecomesOneByteUnderEveryLocale) {
     struct Case {
         const char* name;
         const char* utf8;

@@ -318,7 +318,7 @@ TEST_F(HtmlView, NoLineOfTheTextEndsInABlankThePageDoesNotShow) {
     }
 }
 
-TEST_F(HtmlView, KeysScrollOnly_theTextControlsCopyAndSelectAllDoNothing) {
+TEST_F(HtmlView, KeysScrollOnlyTheTextControlsCopyAndSelectAllDoNothing) {
     view.ShowHtmlText(LongPage(200), "");
     view.setFocus();
     QScrollBar* bar = view.verticalScrollBar();
@@ -487,7 +487,7 @@ INSTANTIATE_TEST_SUITE_P(Links, HtmlViewFollowOpens,
                                            OpenCase{"..\\sub\\..\\C.HTML", "C.HTML", "Page C"},
                                            OpenCase{"..\\C.HTML#top", "C.HTML", "Page C"}));
 
-TEST_F(HtmlView, LinksInAFolderNamedInLatin1_resolveOnTheFileSystemsBytes) {
+TEST_F(HtmlView, LinksInAFolderNamedInLatin1ResolveOnTheFileSystemsBytes) {
     const std::string folder = root + "Enciclop\xE9"
                                       "dia/";
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
@@ -578,7 +578,7 @@ INSTANTIATE_TEST_SUITE_P(Formats, HtmlViewPictures,
                          ::testing::Values(PictureCase{"pic.png", "PNG"}, PictureCase{"pic.jpg", "JPEG"},
                                            PictureCase{"pic.bmp", "BMP"}));
 
-TEST_F(HtmlView, PictureInAFolderNamedInLatin1_loadsAgainstThePageFolder) {
+TEST_F(HtmlView, PictureInAFolderNamedInLatin1LoadsAgainstThePageFolder) {
     const std::string folder = root + "Enciclop\xE9"
                                       "dia/";
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
@@ -739,7 +739,7 @@ TEST_F(HtmlViewPrint, RangePrintsThePagesAsked) {
 // A document longer than the text layout's coordinates reach at the printer's resolution
 // (about 2,760 A4 sheets at 1200 dpi) prints whole, every sheet counted; one longer than the
 // print layout can hold at all is refused with a message, and nothing is printed.
-TEST_F(HtmlViewPrint, LongDocuments_printWhole_orAreRefusedWithAMessage) {
+TEST_F(HtmlViewPrint, LongDocumentsPrintWholeOrAreRefusedWithAMessage) {
     const auto lines = [](int count, const char* style) {
         std::string html;
         for (int i = 1; i <= count; ++i) {

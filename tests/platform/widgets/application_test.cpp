@@ -25,7 +25,7 @@ void PrintTo(const ErrorTextCase& c, std::ostream* os) {
 
 class DefaultErrorTextTest : public ::testing::TestWithParam<ErrorTextCase> {};
 
-TEST_P(DefaultErrorTextTest, appendsFullStopOnlyAfterBytesAboveIt) {
+TEST_P(DefaultErrorTextTest, AppendsFullStopOnlyAfterBytesAboveIt) {
     EXPECT_EQ(DefaultErrorText(GetParam().message), GetParam().shown);
 }
 
@@ -45,7 +45,7 @@ class GuardTest : public ::testing::Test {
     FakeModalHost modal;
 };
 
-TEST_F(GuardTest, failureGoesToErrorBoxCaptionedWithTitle) {
+TEST_F(GuardTest, FailureGoesToErrorBoxCaptionedWithTitle) {
     QWidget owner;
     bool after = false;
     TApplication::Guard(
@@ -62,27 +62,27 @@ TEST_F(GuardTest, failureGoesToErrorBoxCaptionedWithTitle) {
     EXPECT_EQ(modal.messages[0].icon, platform::MessageIcon::Error);
 }
 
-TEST_F(GuardTest, nonStandardFailureStillReachesErrorBox) {
+TEST_F(GuardTest, NonStandardFailureStillReachesErrorBox) {
     TApplication::Guard([] { throw 42; });
     ASSERT_EQ(modal.messages.size(), 1U);
     EXPECT_EQ(modal.messages[0].caption, QStringLiteral("Quarvelo"));
     EXPECT_EQ(modal.messages[0].icon, platform::MessageIcon::Error);
 }
 
-TEST_F(GuardTest, successShowsNothing) {
+TEST_F(GuardTest, SuccessShowsNothing) {
     int runs = 0;
     TApplication::Guard([&] { ++runs; });
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(modal.messages.empty());
 }
 
-TEST_F(GuardTest, silentSwallowsEveryFailure) {
+TEST_F(GuardTest, SilentSwallowsEveryFailure) {
     TApplication::Silent([] { throw std::runtime_error("x"); });
     TApplication::Silent([] { throw 1; });
     EXPECT_TRUE(modal.messages.empty());
 }
 
-TEST(TitleTest, titleBytesAreWindows1252) {
+TEST(TitleTest, TitleBytesAreWindows1252) {
     TApplication::SetTitle("Cr\xE9"
                            "ditos");
     EXPECT_EQ(TApplication::Title(), "Cr\xE9"
@@ -99,7 +99,7 @@ class PaintRecorder : public QWidget {
     void paintEvent(QPaintEvent*) override { ++paints; }
 };
 
-TEST(ProcessMessagesTest, shownWindowIsPaintedBeforeItReturns) {
+TEST(ProcessMessagesTest, ShownWindowIsPaintedBeforeItReturns) {
     PaintRecorder window;
     window.resize(256, 50);
     window.show();

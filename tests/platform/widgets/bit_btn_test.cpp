@@ -66,7 +66,7 @@ class BitBtnTest : public ::testing::Test {
     platform::TBitBtn* button = nullptr;
 };
 
-TEST_F(BitBtnTest, released_raisedFrameAroundTheGlyph) {
+TEST_F(BitBtnTest, ReleasedRaisedFrameAroundTheGlyph) {
     const QImage image = Drawn();
     ASSERT_EQ(image.size(), QSize(91, 27));
     const std::vector<QRgb> light = Edge(image, true);
@@ -85,7 +85,7 @@ TEST_F(BitBtnTest, released_raisedFrameAroundTheGlyph) {
     EXPECT_EQ(QColor(image.pixel(41, 10)), kMark);
 }
 
-TEST_F(BitBtnTest, pressed_sunkenFrameAndTheGlyphMovesRightAndDown) {
+TEST_F(BitBtnTest, PressedSunkenFrameAndTheGlyphMovesRightAndDown) {
     const QImage released = Drawn();
     button->setDown(true);
     const QImage pressed = Drawn();

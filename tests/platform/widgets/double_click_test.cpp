@@ -82,7 +82,7 @@ const ClickableCase kClickables[] = {
 
 class DoubleClick : public ::testing::TestWithParam<ClickableCase> {};
 
-TEST_P(DoubleClick, givesOneClickOnLabelsAndPicturesTwoOnButtons) {
+TEST_P(DoubleClick, GivesOneClickOnLabelsAndPicturesTwoOnButtons) {
     QWidget window;
     window.resize(200, 100);
     int clicks = 0;

@@ -33,7 +33,7 @@ void PrintTo(const RunsCase& c, std::ostream* os) {
 
 class MnemonicRunsTest : public ::testing::TestWithParam<RunsCase> {};
 
-TEST_P(MnemonicRunsTest, ampersandPrefixesAreResolved) {
+TEST_P(MnemonicRunsTest, AmpersandPrefixesAreResolved) {
     EXPECT_EQ(MnemonicRuns(QString::fromUtf16(GetParam().text)), GetParam().runs);
 }
 
@@ -98,7 +98,7 @@ class DrawMnemonicTextTest : public ::testing::Test {
     }();
 };
 
-TEST_F(DrawMnemonicTextTest, startsAtTopLeftWithoutCentring) {
+TEST_F(DrawMnemonicTextTest, StartsAtTopLeftWithoutCentring) {
     const QRect rect(20, 10, 300, 60);
     const Ink ink = InkOf(Draw(rect, QStringLiteral("HHHH")));
     ASSERT_TRUE(ink.any());
@@ -108,7 +108,7 @@ TEST_F(DrawMnemonicTextTest, startsAtTopLeftWithoutCentring) {
     EXPECT_LE(ink.bottom, rect.top() + metrics.height());
 }
 
-TEST_F(DrawMnemonicTextTest, isClippedToTheRectangle) {
+TEST_F(DrawMnemonicTextTest, IsClippedToTheRectangle) {
     const QRect rect(20, 10, 30, 7);
     const Ink ink = InkOf(Draw(rect, QStringLiteral("WWWWWWWWWWWWWWWWWWWW")));
     ASSERT_TRUE(ink.any());
@@ -118,7 +118,7 @@ TEST_F(DrawMnemonicTextTest, isClippedToTheRectangle) {
     EXPECT_LE(ink.bottom, rect.bottom());
 }
 
-TEST_F(DrawMnemonicTextTest, mnemonicUnderlinesAndHidesTheAmpersand) {
+TEST_F(DrawMnemonicTextTest, MnemonicUnderlinesAndHidesTheAmpersand) {
     const QRect rect(0, 0, 300, 20);
     const QImage plain = Draw(rect, QStringLiteral("AB"));
     const QFontMetrics metrics(font);
@@ -131,7 +131,7 @@ TEST_F(DrawMnemonicTextTest, mnemonicUnderlinesAndHidesTheAmpersand) {
     EXPECT_EQ(Draw(rect, QStringLiteral("AB&")), plain);
 }
 
-TEST_F(DrawMnemonicTextTest, oversizedTextIsCutToWhatCanShow) {
+TEST_F(DrawMnemonicTextTest, OversizedTextIsCutToWhatCanShow) {
     // A name line of megabytes: drawn whole it would be laid out whole, seconds per paint.
     const QRect rect(0, 0, 169, 15);
     const QString huge = QStringLiteral("Nome &muito ").repeated(1000000);
@@ -158,7 +158,7 @@ TEST_F(DrawMnemonicTextTest, oversizedTextIsCutToWhatCanShow) {
     EXPECT_EQ(image, Draw(rect, QString(platform::ShownLength(rect.width()), QChar(0xE9))));
 }
 
-TEST_F(DrawMnemonicTextTest, tabIsNotExpandedToATabStop) {
+TEST_F(DrawMnemonicTextTest, TabIsNotExpandedToATabStop) {
     const QRect rect(0, 0, 600, 20);
     const Ink withTab = InkOf(Draw(rect, QStringLiteral("a\tb")));
     const Ink withSpace = InkOf(Draw(rect, QStringLiteral("a b")));

@@ -64,7 +64,7 @@ class FocusLabelTest : public ::testing::Test {
     std::vector<Crossing> crossings;
 };
 
-TEST_F(FocusLabelTest, eachLabelIsTheSenderOfItsOwnCrossings) {
+TEST_F(FocusLabelTest, EachLabelIsTheSenderOfItsOwnCrossings) {
     MoveOnto(labels[0]);
     EXPECT_EQ(crossings, (std::vector<Crossing>{{"enter", labels[0]}}));
     QTest::mouseMove(window.get(), QPoint(390, 90));
@@ -72,13 +72,13 @@ TEST_F(FocusLabelTest, eachLabelIsTheSenderOfItsOwnCrossings) {
     EXPECT_EQ(crossings, (std::vector<Crossing>{{"enter", labels[0]}, {"leave", labels[0]}}));
 }
 
-TEST_F(FocusLabelTest, straightFromOneLabelToAnotherLeavesFirstThenEnters) {
+TEST_F(FocusLabelTest, StraightFromOneLabelToAnotherLeavesFirstThenEnters) {
     MoveOnto(labels[0]);
     MoveOnto(labels[1]);
     EXPECT_EQ(crossings, (std::vector<Crossing>{{"enter", labels[0]}, {"leave", labels[0]}, {"enter", labels[1]}}));
 }
 
-TEST_F(FocusLabelTest, labelWithoutHandlersIsCrossedQuietly) {
+TEST_F(FocusLabelTest, LabelWithoutHandlersIsCrossedQuietly) {
     const QRect before = labels[2]->geometry();
     const QColor colour = labels[2]->FontColor();
     MoveOnto(labels[1]);
@@ -89,7 +89,7 @@ TEST_F(FocusLabelTest, labelWithoutHandlersIsCrossedQuietly) {
     EXPECT_EQ(labels[2]->FontColor(), colour);
 }
 
-TEST_F(FocusLabelTest, clickIsALeftReleaseOverTheLabel) {
+TEST_F(FocusLabelTest, ClickIsALeftReleaseOverTheLabel) {
     int clicks = 0;
     labels[0]->OnClick = [&](TFocusLabel* sender) {
         EXPECT_EQ(sender, labels[0]);
@@ -114,7 +114,7 @@ class ReleasingLabel : public TFocusLabel {
     using TFocusLabel::mouseReleaseEvent;
 };
 
-TEST(FocusLabelEventTest, failingClickHandlerReachesTheCallerNotAnErrorBox) {
+TEST(FocusLabelEventTest, FailingClickHandlerReachesTheCallerNotAnErrorBox) {
     FakeModalHost modal;
     ReleasingLabel label;
     label.setText(QStringLiteral("ok"));
@@ -129,7 +129,7 @@ TEST(FocusLabelEventTest, failingClickHandlerReachesTheCallerNotAnErrorBox) {
     EXPECT_TRUE(modal.messages.empty());
 }
 
-TEST(FocusLabelSizeTest, fontSizeInPointsGivesPixelHeightAt96Dpi) {
+TEST(FocusLabelSizeTest, FontSizeInPointsGivesPixelHeightAt96Dpi) {
     TFocusLabel label;
     label.SetFontSize(15);
     EXPECT_EQ(label.font().pixelSize(), 20);
@@ -139,7 +139,7 @@ TEST(FocusLabelSizeTest, fontSizeInPointsGivesPixelHeightAt96Dpi) {
     EXPECT_EQ(label.font().pixelSize(), 16);
 }
 
-TEST(FocusLabelSizeTest, autoSizeFollowsFontAndTextKeepingLeftAndTop) {
+TEST(FocusLabelSizeTest, AutoSizeFollowsFontAndTextKeepingLeftAndTop) {
     QWidget window;
     auto* label = new TFocusLabel(&window);
     label->move(159, 28);
@@ -160,7 +160,7 @@ TEST(FocusLabelSizeTest, autoSizeFollowsFontAndTextKeepingLeftAndTop) {
     EXPECT_EQ(label->pos(), QPoint(159, 28));
 }
 
-TEST(FocusLabelSizeTest, fixedSizeLabelKeepsItsSize) {
+TEST(FocusLabelSizeTest, FixedSizeLabelKeepsItsSize) {
     TFocusLabel label;
     label.SetAutoSize(false);
     label.resize(19, 19);
@@ -169,7 +169,7 @@ TEST(FocusLabelSizeTest, fixedSizeLabelKeepsItsSize) {
     EXPECT_EQ(label.size(), QSize(19, 19));
 }
 
-TEST(FocusLabelColourTest, fontColourIsTheTextColour) {
+TEST(FocusLabelColourTest, FontColourIsTheTextColour) {
     TFocusLabel label;
     label.SetFontColor(Qt::white);
     EXPECT_EQ(label.FontColor(), QColor(Qt::white));

@@ -67,7 +67,7 @@ void PrintTo(const SplitterDragCase& c, std::ostream* os) {
 
 class SplitterDrag : public ::testing::TestWithParam<SplitterDragCase> {};
 
-TEST_P(SplitterDrag, staysInsideItsParentAndLeavesTheRestMinSize) {
+TEST_P(SplitterDrag, StaysInsideItsParentAndLeavesTheRestMinSize) {
     const SplitterDragCase& c = GetParam();
     Docked docked(c.parentWidth, 181, c.minSize, c.splitterWidth);
     docked.control->setMaximumWidth(c.maxWidth);
@@ -125,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(Drags, SplitterDrag,
                              return std::string(info.param.name);
                          });
 
-TEST(SplitterTest, narrowerParent_controlNarrowedToTheBoundAndOnMovedRuns) {
+TEST(SplitterTest, NarrowerParentControlNarrowedToTheBoundAndOnMovedRuns) {
     Docked docked(1152, 181, 1, 2);
     docked.drag(2000);
     ASSERT_EQ(docked.control->width(), 1149);
@@ -144,7 +144,7 @@ TEST(SplitterTest, narrowerParent_controlNarrowedToTheBoundAndOnMovedRuns) {
     EXPECT_EQ(docked.moved, 3);
 }
 
-TEST(EditTest, pastedTextOfAHundredThousandCharacters_isTakenWhole) {
+TEST(EditTest, PastedTextOfAHundredThousandCharactersIsTakenWhole) {
     platform::TEdit edit;
     const QString query = QString(100000, QLatin1Char('a')) + QStringLiteral("fim");
     QApplication::clipboard()->setText(query);

@@ -10,7 +10,7 @@
 
 namespace {
 
-TEST(QtNameFiltersTest, convertsEachTypeToQtForm) {
+TEST(QtNameFiltersTest, ConvertsEachTypeToQtForm) {
     EXPECT_EQ(platform::QtNameFilters(QStringLiteral("Arquivo HTML|*.html|Arquivo Texto|*.txt")),
               QStringList({QStringLiteral("Arquivo HTML (*.html)"), QStringLiteral("Arquivo Texto (*.txt)")}));
     EXPECT_EQ(platform::QtNameFilters(QStringLiteral("Paginas|*.htm;*.html")),
@@ -19,7 +19,7 @@ TEST(QtNameFiltersTest, convertsEachTypeToQtForm) {
     EXPECT_TRUE(platform::QtNameFilters(QStringLiteral("Sem padrao")).isEmpty());
 }
 
-TEST(ModalSeamTest, installedHostIsUsedUntilRemoved) {
+TEST(ModalSeamTest, InstalledHostIsUsedUntilRemoved) {
     {
         FakeModalHost fake;
         EXPECT_EQ(&platform::Modal(), &fake);
@@ -35,7 +35,7 @@ class ShellOpenTest : public ::testing::Test {
     void TearDown() override { platform::SetShellOpenHandler({}); }
 };
 
-TEST_F(ShellOpenTest, installedHandlerGetsTheLinkUnchanged) {
+TEST_F(ShellOpenTest, InstalledHandlerGetsTheLinkUnchanged) {
     std::vector<std::string> seen;
     platform::SetShellOpenHandler([&](const std::string& link) {
         seen.push_back(link);
@@ -54,7 +54,7 @@ struct SchemeCase {
 
 class ShellSchemeTest : public ShellOpenTest, public ::testing::WithParamInterface<SchemeCase> {};
 
-TEST_P(ShellSchemeTest, onlyWebAndMailAddressesReachTheHandler) {
+TEST_P(ShellSchemeTest, OnlyWebAndMailAddressesReachTheHandler) {
     std::vector<std::string> seen;
     platform::SetShellOpenHandler([&](const std::string& link) {
         seen.push_back(link);
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(Links, ShellSchemeTest,
                                            SchemeCase{"empty", "", false}, SchemeCase{"leadingColon", ":http", false}),
                          [](const ::testing::TestParamInfo<SchemeCase>& info) { return std::string(info.param.name); });
 
-TEST_F(ShellOpenTest, desktopHandOffFailsForLinksNoHandlerTakes) {
+TEST_F(ShellOpenTest, DesktopHandOffFailsForLinksNoHandlerTakes) {
     // A relative name has no scheme; an invented scheme has no handler. Neither launches anything.
     EXPECT_FALSE(platform::ShellOpen("foo.htm"));
     EXPECT_FALSE(platform::ShellOpen("..\\foo.htm"));

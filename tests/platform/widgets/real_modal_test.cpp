@@ -68,7 +68,7 @@ template <class W> class ModalAnswerer {
     bool m_stray = false;
 };
 
-TEST(RealModalTest, messageBoxIsApplicationModalWithCaptionIconAndOneButton) {
+TEST(RealModalTest, MessageBoxIsApplicationModalWithCaptionIconAndOneButton) {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QString caption;
     QString text;
@@ -93,7 +93,7 @@ TEST(RealModalTest, messageBoxIsApplicationModalWithCaptionIconAndOneButton) {
     EXPECT_EQ(buttons, 1);
 }
 
-TEST(RealModalTest, messageBoxShowsMarkupAsPlainText) {
+TEST(RealModalTest, MessageBoxShowsMarkupAsPlainText) {
     // Paths from a hostile collection: as rich text the first would load a picture (from a
     // device it would read without end), the second would put a link to a local file in the box.
     const QString texts[] = {
@@ -118,7 +118,7 @@ TEST(RealModalTest, messageBoxShowsMarkupAsPlainText) {
     }
 }
 
-TEST(RealModalTest, messageBoxQuotesTheStartOfAnOversizedMessage) {
+TEST(RealModalTest, MessageBoxQuotesTheStartOfAnOversizedMessage) {
     // A page path of a megabyte in "Cannot open file %s": laid out whole, the box would take
     // many seconds to show.
     const QString text = QStringLiteral("Cannot open file /x/") + QString(1000000, QLatin1Char('a')) + QLatin1Char('.');
@@ -132,7 +132,7 @@ TEST(RealModalTest, messageBoxQuotesTheStartOfAnOversizedMessage) {
     EXPECT_EQ(shown, text.left(4096) + QStringLiteral("..."));
 }
 
-TEST(RealModalTest, saveDialogOffersBothTypesAndReplacesWithoutAsking) {
+TEST(RealModalTest, SaveDialogOffersBothTypesAndReplacesWithoutAsking) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString existing = dir.filePath(QStringLiteral("artigo.txt"));
@@ -166,7 +166,7 @@ TEST(RealModalTest, saveDialogOffersBothTypesAndReplacesWithoutAsking) {
     EXPECT_EQ(request.fileName, existing);
 }
 
-TEST(RealModalTest, cancelledSaveDialogLeavesTheRequest) {
+TEST(RealModalTest, CancelledSaveDialogLeavesTheRequest) {
     ModalAnswerer<QFileDialog> answerer([](QFileDialog* dialog) { dialog->reject(); });
     platform::SaveDialogRequest request;
     request.filter = QStringLiteral("Arquivo HTML|*.html|Arquivo Texto|*.txt");
@@ -179,7 +179,7 @@ TEST(RealModalTest, cancelledSaveDialogLeavesTheRequest) {
 }
 
 // Qt's own texts, as the user sees them: the program speaks Portuguese under every locale.
-TEST(RealModalTest, qtDialogsSpeakPortuguese) {
+TEST(RealModalTest, QtDialogsSpeakPortuguese) {
     ASSERT_TRUE(platform::TApplication::InstallQtTranslations());
     const auto plain = [](QString text) { return text.remove(QLatin1Char('&')); };
 
@@ -211,7 +211,7 @@ TEST(RealModalTest, qtDialogsSpeakPortuguese) {
 // The print dialog offers the printer, its setup and the copies: none of the page choices Qt
 // would show for the print system's own page selection (a range, a page list, odd or even
 // pages), and a print range chosen before on the printer is put back to every page.
-TEST(RealModalTest, printDialogOffersNoPageChoice_andLeavesThePrinterOnEveryPage) {
+TEST(RealModalTest, PrintDialogOffersNoPageChoiceAndLeavesThePrinterOnEveryPage) {
     QPrinter& printer = platform::CurrentPrinter();
     printer.setPrintRange(QPrinter::PageRange);
     printer.setFromTo(2, 3);

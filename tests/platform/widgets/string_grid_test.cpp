@@ -67,7 +67,7 @@ class StringGridTest : public ::testing::Test {
     std::map<int, int> painted;
 };
 
-TEST_F(StringGridTest, rowCountStartsAtFiveAndNeverFallsBelowOne) {
+TEST_F(StringGridTest, RowCountStartsAtFiveAndNeverFallsBelowOne) {
     EXPECT_EQ(grid->RowCount(), 5);
     grid->SetRowCount(0);
     EXPECT_EQ(grid->RowCount(), 1);
@@ -77,7 +77,7 @@ TEST_F(StringGridTest, rowCountStartsAtFiveAndNeverFallsBelowOne) {
     EXPECT_EQ(Paint().size(), 1U);
 }
 
-TEST_F(StringGridTest, clickIsRaisedOnReleaseAlsoOnTheCurrentRow) {
+TEST_F(StringGridTest, ClickIsRaisedOnReleaseAlsoOnTheCurrentRow) {
     grid->SetRowCount(100);
     QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, RowPoint(3));
     EXPECT_EQ(grid->Row(), 3);
@@ -89,7 +89,7 @@ TEST_F(StringGridTest, clickIsRaisedOnReleaseAlsoOnTheCurrentRow) {
     EXPECT_EQ(grid->Row(), 3);
 }
 
-TEST_F(StringGridTest, clickBelowTheLastRowDoesNothing) {
+TEST_F(StringGridTest, ClickBelowTheLastRowDoesNothing) {
     grid->SetRowCount(3);
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(10, 8 * kRowHeight));
     EXPECT_EQ(clicks, 0);
@@ -109,7 +109,7 @@ void PrintTo(const KeyCase& c, std::ostream* os) {
 
 class StringGridKeyTest : public StringGridTest, public ::testing::WithParamInterface<KeyCase> {};
 
-TEST_P(StringGridKeyTest, keyMovesRaiseClickOnlyWhenTheRowMoves) {
+TEST_P(StringGridKeyTest, KeyMovesRaiseClickOnlyWhenTheRowMoves) {
     grid->SetRowCount(1000);
     grid->SetRow(GetParam().startRow);
     clicks = 0;
@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{.startRow = 7, .key = Qt::Key_Right, .row = 7, .clicks = 0},
                       KeyCase{.startRow = 7, .key = Qt::Key_A, .row = 7, .clicks = 0}));
 
-TEST_F(StringGridTest, settingAnotherRowRaisesClickAndTheSameRowNothing) {
+TEST_F(StringGridTest, SettingAnotherRowRaisesClickAndTheSameRowNothing) {
     grid->SetRowCount(1'000'000);
     grid->SetRow(7);
     EXPECT_EQ(clicks, 1);
@@ -153,14 +153,14 @@ TEST_F(StringGridTest, settingAnotherRowRaisesClickAndTheSameRowNothing) {
 }
 
 // The grid guards nothing of its own: a failure of its click handler goes to whoever bound it.
-TEST_F(StringGridTest, failingClickHandlerReachesTheCallerNotAnErrorBox) {
+TEST_F(StringGridTest, FailingClickHandlerReachesTheCallerNotAnErrorBox) {
     grid->OnClick = [](TStringGrid*) { throw std::runtime_error("List index out of bounds (2)"); };
     grid->SetRowCount(5);
     EXPECT_THROW(grid->SetRow(2), std::runtime_error);
     EXPECT_EQ(grid->Row(), 2);
 }
 
-TEST_F(StringGridTest, settingTheRowScrollsItIntoViewByTheLeastAmount) {
+TEST_F(StringGridTest, SettingTheRowScrollsItIntoViewByTheLeastAmount) {
     grid->SetRowCount(1'000'000);
     EXPECT_EQ(grid->TopRow(), 0);
     grid->SetRow(500);
@@ -177,7 +177,7 @@ TEST_F(StringGridTest, settingTheRowScrollsItIntoViewByTheLeastAmount) {
     EXPECT_EQ(rows.rbegin()->first, 999'999);
 }
 
-TEST_F(StringGridTest, onlyVisibleRowsArePainted) {
+TEST_F(StringGridTest, OnlyVisibleRowsArePainted) {
     grid->SetRowCount(1'000'000);
     grid->verticalScrollBar()->setValue(123'456);
     const std::map<int, int> rows = Paint();
@@ -187,7 +187,7 @@ TEST_F(StringGridTest, onlyVisibleRowsArePainted) {
     EXPECT_EQ(rows.begin()->first, 123'456);
 }
 
-TEST_F(StringGridTest, tenMillionRowsScrollToTheEnd) {
+TEST_F(StringGridTest, TenMillionRowsScrollToTheEnd) {
     grid->SetRowCount(10'000'000);
     grid->setFocus();
     QTest::keyClick(grid, Qt::Key_End);
@@ -198,7 +198,7 @@ TEST_F(StringGridTest, tenMillionRowsScrollToTheEnd) {
     EXPECT_TRUE(grid->CellRect(0, 0).isEmpty());
 }
 
-TEST_F(StringGridTest, currentRowIsSelectedAlsoWithoutFocus) {
+TEST_F(StringGridTest, CurrentRowIsSelectedAlsoWithoutFocus) {
     grid->SetRowCount(20);
     grid->SetRow(2);
     window->activateWindow();
@@ -216,7 +216,7 @@ TEST_F(StringGridTest, currentRowIsSelectedAlsoWithoutFocus) {
     EXPECT_EQ(rows[1], 0);
 }
 
-TEST_F(StringGridTest, areaBelowTheLastRowHasTheGridColour) {
+TEST_F(StringGridTest, AreaBelowTheLastRowHasTheGridColour) {
     grid->SetRowCount(3);
     grid->SetColor(Qt::red);
     const QImage image = grid->viewport()->grab().toImage();
@@ -225,7 +225,7 @@ TEST_F(StringGridTest, areaBelowTheLastRowHasTheGridColour) {
     EXPECT_EQ(QColor(image.pixel(5, kRowHeight + kRowHeight / 2)), QColor(Qt::gray));
 }
 
-TEST_F(StringGridTest, hasOnlyAVerticalScrollBar) {
+TEST_F(StringGridTest, HasOnlyAVerticalScrollBar) {
     grid->SetRowCount(3);
     TApplication::ProcessMessages();
     EXPECT_FALSE(grid->verticalScrollBar()->isVisible());
