@@ -166,10 +166,25 @@ FileDevice No
         """The first PDF cups-pdf writes that was not among `before` (from pdfs()), once its job
         has ended."""
         found = []
+        sizes = {}
+
+        def complete(path):
+            # The queue empties before cups-pdf has closed its file: wait for the PDF's end mark
+            # and for its size to stay put between two looks.
+            try:
+                size = os.path.getsize(path)
+                with open(path, "rb") as pdf:
+                    pdf.seek(max(0, size - 64))
+                    ends = b"%%EOF" in pdf.read()
+            except OSError:
+                return False
+            steady = sizes.get(path) == size
+            sizes[path] = size
+            return ends and steady
 
         def written():
             fresh = sorted(path for path, mtime in self.pdfs().items() if before.get(path) != mtime)
-            if fresh and not self._lpstat("-o").strip():
+            if fresh and not self._lpstat("-o").strip() and complete(fresh[0]):
                 found.append(fresh[0])
                 return True
             return False
