@@ -27,23 +27,14 @@ QString ShortCutText(int shortCut) {
 
 namespace {
 
-/// The keys of a shortcut value: a letter or digit with Ctrl, Shift and Alt; none for others.
+/// The keys of a shortcut value: a letter or digit with Ctrl, Shift and Alt, as the menu shows
+/// them; none for other keys.
 QKeySequence KeysOf(int shortCut) {
     const int key = shortCut & 0xFF;
     if (!((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))) {
         return {};
     }
-    Qt::KeyboardModifiers modifiers;
-    if (shortCut & 0x4000) {
-        modifiers |= Qt::ControlModifier;
-    }
-    if (shortCut & 0x2000) {
-        modifiers |= Qt::ShiftModifier;
-    }
-    if (shortCut & 0x8000) {
-        modifiers |= Qt::AltModifier;
-    }
-    return QKeySequence(QKeyCombination(modifiers, static_cast<Qt::Key>(key)));
+    return QKeySequence::fromString(ShortCutText(shortCut), QKeySequence::PortableText);
 }
 
 } // namespace

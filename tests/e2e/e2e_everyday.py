@@ -8,7 +8,6 @@ window (second edition). One row per case; each edition runs the rows that conce
                   [--title Quarvelo] [--layout quarvelo|brindamor] [--case NAME ...] [--shots DIR]
 """
 
-import argparse
 import os
 import re
 import shutil
@@ -19,7 +18,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_hostile as h  # noqa: E402
 import e2e_quarvelo as q  # noqa: E402
-from xsession import E2EError, XSession, run  # noqa: E402
+from xsession import E2EError, XSession, run, run_table, table_arguments  # noqa: E402
 
 # Beyond the hostile table's places: the grid's first row, the copy command and the splitter.
 PLACES = {
@@ -222,34 +221,22 @@ CASES = {
 }
 
 
+def in_a_session(run_row, args):
+    def run():
+        with XSession() as session:
+            run_row(session, args)
+    return run
+
+
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--sample", required=True)
-    parser.add_argument("--closer", required=True)
-    parser.add_argument("--title", default="Quarvelo")
-    parser.add_argument("--layout", default="quarvelo", choices=sorted(PLACES))
-    parser.add_argument("--case", action="append", help="run only these rows (by name)")
+    parser = table_arguments(PLACES)
     parser.add_argument("--shots")
     args = parser.parse_args()
     for tool in ("twm", "xclip", "tesseract"):
         if shutil.which(tool) is None:
             raise E2EError(f"{tool} is not installed (scripts/install-deps.sh installs it)")
-    failed = []
-    for name, (run_row, editions) in CASES.items():
-        if args.layout not in editions or (args.case and name not in args.case):
-            continue
-        started = time.monotonic()
-        try:
-            with XSession() as session:
-                run_row(session, args)
-            print(f"ok   {name} ({time.monotonic() - started:.1f} s)")
-        except Exception as error:  # one row's failure does not stop the others
-            print(f"FAIL {name}: {error}")
-            failed.append(name)
-    if failed:
-        print(f"FAILED: {', '.join(failed)}", file=sys.stderr)
-        sys.exit(1)
+    run_table((name, in_a_session(run_row, args)) for name, (run_row, editions) in CASES.items()
+              if args.layout in editions and (not args.case or name in args.case))
 
 
 if __name__ == "__main__":

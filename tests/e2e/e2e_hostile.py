@@ -10,7 +10,6 @@ Another edition runs the same table with its own --exe, --sample, --title and --
 of the search panel's controls in its window; see LAYOUTS).
 """
 
-import argparse
 import os
 import stat
 import sys
@@ -18,7 +17,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_quarvelo as q  # noqa: E402
-from xsession import E2EError, XSession  # noqa: E402
+from xsession import E2EError, XSession, run_table, table_arguments  # noqa: E402
 
 # Where the actions click, in the main window's client coordinates.
 LAYOUTS = {
@@ -404,29 +403,10 @@ def run_case(args, row):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--exe", required=True)
-    parser.add_argument("--sample", required=True)
-    parser.add_argument("--closer", required=True)
-    parser.add_argument("--title", default="Quarvelo")
-    parser.add_argument("--layout", default="quarvelo", choices=sorted(LAYOUTS))
-    parser.add_argument("--case", action="append", help="run only these rows (by name)")
-    args = parser.parse_args()
+    args = table_arguments(LAYOUTS).parse_args()
     q.LINK_COLOUR = q.read_link_colour(args.sample)
-    failed = []
-    for row in CASES:
-        if args.case and row["name"] not in args.case:
-            continue
-        started = time.monotonic()
-        try:
-            run_case(args, row)
-            print(f"ok   {row['name']} ({time.monotonic() - started:.1f} s)")
-        except Exception as error:  # one row's failure does not stop the table
-            print(f"FAIL {row['name']}: {error}")
-            failed.append(row["name"])
-    if failed:
-        print(f"FAILED: {', '.join(failed)}", file=sys.stderr)
-        sys.exit(1)
+    run_table((row["name"], lambda row=row: run_case(args, row)) for row in CASES
+              if not args.case or row["name"] in args.case)
 
 
 if __name__ == "__main__":

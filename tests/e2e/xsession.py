@@ -3,10 +3,12 @@
 Every wait has a deadline, so a test fails instead of hanging when a window never shows.
 """
 
+import argparse
 import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -175,3 +177,32 @@ class XSession:
     def __exit__(self, *exc):
         self.close()
         return False
+
+
+def table_arguments(layouts):
+    """The arguments of a table of end-to-end rows run against one edition's executable."""
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--sample", required=True)
+    parser.add_argument("--closer", required=True)
+    parser.add_argument("--title", default="Quarvelo")
+    parser.add_argument("--layout", default="quarvelo", choices=sorted(layouts))
+    parser.add_argument("--case", action="append", help="run only these rows (by name)")
+    return parser
+
+
+def run_table(rows):
+    """Runs each (name, run) row; one row's failure does not stop the others. Exits 1 naming
+    the rows that failed."""
+    failed = []
+    for name, run_row in rows:
+        started = time.monotonic()
+        try:
+            run_row()
+            print(f"ok   {name} ({time.monotonic() - started:.1f} s)")
+        except Exception as error:
+            print(f"FAIL {name}: {error}")
+            failed.append(name)
+    if failed:
+        print(f"FAILED: {', '.join(failed)}", file=sys.stderr)
+        sys.exit(1)
